@@ -1,0 +1,48 @@
+#pragma once
+// Windows bitmaps as the program uses them: a QImage underneath, loaded only from files in
+// the Windows bitmap format (the "BM" signature, read by Qt's BMP reader with the format
+// forced, never guessed from content). 256-colour bitmaps keep their palette.
+
+#include <QByteArray>
+#include <QImage>
+#include <string>
+
+enum class BitmapError {
+    None,
+    NotBitmap, // no "BM" signature, or the BMP reader refused the data
+};
+
+/// Decodes the bytes of a Windows bitmap file. On failure the image is null and the error says why.
+QImage readWindowsBitmap(const QByteArray &bytes, BitmapError *error = nullptr);
+
+/// A bitmap owned by whoever holds it. An empty bitmap has width and height 0.
+class TBitmap
+{
+public:
+    TBitmap() = default;
+    explicit TBitmap(QImage image)
+        : m_image(std::move(image))
+    {
+    }
+
+    /// Reads a Windows bitmap file. Throws EFOpenError ("Cannot open file %s", path as given)
+    /// when the file can't be opened (missing, a folder, unreadable) and EInvalidGraphic when it
+    /// is not a bitmap. On failure the bitmap keeps what it held.
+    void LoadFromFile(const std::string &path);
+
+    /// An exact copy: same size, same pixels, same palette.
+    void Assign(const TBitmap &source) { m_image = source.m_image; }
+
+    /// Makes this bitmap width x height and covers its whole area with source drawn scaled;
+    /// each axis is scaled on its own, so the aspect ratio is not kept.
+    void StretchFrom(const TBitmap &source, int width, int height);
+
+    int Width() const { return m_image.width(); }
+    int Height() const { return m_image.height(); }
+    bool Empty() const { return m_image.isNull(); }
+    const QImage &image() const { return m_image; }
+    void setImage(QImage image) { m_image = std::move(image); }
+
+private:
+    QImage m_image;
+};

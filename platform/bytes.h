@@ -1,0 +1,19 @@
+#pragma once
+// Texts of the system are 8-bit byte strings (std::string), compared byte for byte and
+// counted from 1 where the domain counts characters. They become QString only at the screen.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+/// Removes every leading and trailing byte with a value from 0 to 32.
+std::string Trim(std::string_view text);
+
+/// Changes the letters a to z to A to Z; every other byte stays.
+std::string UpperCase(std::string_view text);
+
+/// The bytes as shown on screen: UTF-8 when they are valid UTF-8, otherwise Windows-1252.
+QString toDisplay(std::string_view bytes);
+
+/// A QString (a path or a text from Qt) as the byte string the system keeps (UTF-8).
+std::string fromQString(const QString &text);

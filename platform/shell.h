@@ -1,0 +1,42 @@
+#pragma once
+// The desktop shell: hands a program, a document or a web address to the system and returns
+// at once, without waiting for what it started. A request carries exactly what
+// ShellExecuteA takes. Tests install a recording backend instead of starting anything.
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+struct ShellRequest
+{
+    std::string file;       // the program, document or web address, in full
+    std::string parameters; // empty for none
+    std::string directory;  // working folder; empty for none
+    int showCommand = 0;    // Win32 show-window code; kept, no effect on Linux
+    bool operator==(const ShellRequest &) const = default;
+};
+
+class ShellBackend
+{
+public:
+    virtual ~ShellBackend() = default;
+    /// Starts the request and returns without waiting; the result is the shell's value (> 32 on success).
+    virtual int execute(const ShellRequest &request) = 0;
+};
+
+/// Records every request and starts nothing.
+class RecordingShell : public ShellBackend
+{
+public:
+    int execute(const ShellRequest &request) override;
+    std::vector<ShellRequest> requests;
+};
+
+/// Chooses the backend for the whole program; nullptr restores the system's shell.
+/// The application chooses, never the environment.
+void setShellBackend(ShellBackend *backend);
+
+/// Hands the request to the current backend and returns its result unchanged.
+int ShellExecute(QWidget *owner, const std::string &file, const std::string &parameters,
+                 const std::string &directory, int showCommand);
