@@ -1,0 +1,67 @@
+#pragma once
+// The catalogue "install.lis" and its loader. The loader reads the file once into items and
+// the tab table; it needs no widgets, so it is tested (and fuzzed) without a window. The
+// launcher window holds a TCatalogue as its own fields and calls LoadCatalogue from Initialize.
+
+#include "bitmap.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// One catalogue item. Empty text means "not given". The item owns its picture.
+struct Titemrecord
+{
+    std::string tabcaption;
+    std::string title;
+    std::string description;
+    std::string rtf;
+    std::string setupexe;
+    std::string moreinfo;
+    std::unique_ptr<TBitmap> picture; // none until a PICTURE line of the item is read
+};
+
+/// One entry of the tab table: the number (from 1) of the tab's first item, and its view.
+struct TTabEntry
+{
+    std::int32_t start = 0;
+    bool single = false;
+};
+
+/// The catalogue data of the launcher window, filled once by loading.
+struct TCatalogue
+{
+    std::vector<std::unique_ptr<Titemrecord>> items; // catalogue order; item number n is items[n - 1]
+    std::string basepath;                            // folder of the running program, ending with "/"
+    std::int32_t notab = 0;                          // the no-item index, -1 once loading starts
+    std::string curtab;                              // caption of the latest tab line
+    std::vector<TTabEntry> tabs{TTabEntry{}};        // tabs[k] is entry k, 1..tabcount; tabs[0] unused
+    std::int32_t tabcount = 0;
+    std::int32_t itemcount = 0;
+
+    /// items entry i; throws EListError ("List index out of bounds (i)") outside 0..itemcount-1.
+    Titemrecord &item(std::int64_t index) const;
+};
+
+/// Full path of the catalogue in basepath: "install.lis", found without regard to letter case.
+std::string CataloguePath(const std::string &basepath);
+
+/// What the loader tells a caller about the lines it reads (line numbers count from 1).
+/// The launcher needs none of it; the catalogue checker reports it to disc authors.
+class CatalogueObserver
+{
+public:
+    virtual ~CatalogueObserver() = default;
+    virtual void lineRead(int lineNumber, const std::string &line) = 0;
+};
+
+/// Loading steps 1, 4 and 5: sets notab to -1, reads the file at path (from CataloguePath),
+/// and for every line acts as the catalogue grammar says, calling addTab with each tab line's
+/// caption when the tab is appended. catalogue.basepath must be set; items and tabcount are
+/// as FormCreate left them. Throws EFOpenError or EInvalidGraphic at the failing line; what
+/// was read before stays. Setting up the first view is the window's part.
+void LoadCatalogue(TCatalogue &catalogue, const std::string &path,
+                   const std::function<void(const std::string &caption)> &addTab,
+                   CatalogueObserver *observer = nullptr);
