@@ -1,0 +1,60 @@
+#pragma once
+// The read-only rich-text pane. Its Lines() load a file or a stream, replacing the whole
+// content: RTF when the content starts with "{\rtf", otherwise plain text. A failed load
+// throws the system's exception (EFOpenError, EStreamError) and leaves the content as it was.
+// A click on a hyperlink is only reported (linkActivated); the pane never opens anything.
+
+#include <QByteArray>
+#include <QTextBrowser>
+
+#include <string>
+
+class TRichEdit;
+
+/// The loading side of the pane, as the window and the About dialog use it.
+class TRichEditLines
+{
+public:
+    explicit TRichEditLines(TRichEdit &owner)
+        : m_owner(owner)
+    {
+    }
+    /// Loads the file at path. Throws EFOpenError("Cannot open file " + path) when it cannot
+    /// be opened or read (missing, a folder, no permission), EStreamError when its content is
+    /// neither RTF nor plain text.
+    void LoadFromFile(const std::string &path);
+    /// Loads the bytes; throws EStreamError when they are neither RTF nor plain text.
+    void LoadFromStream(const QByteArray &bytes);
+    /// The pane's content as plain text.
+    QString Text() const;
+
+private:
+    TRichEdit &m_owner;
+};
+
+class TRichEdit : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit TRichEdit(QWidget *parent = nullptr);
+
+    TRichEditLines &Lines() { return m_lines; }
+
+    /// Replaces the content with a plain text (never read as HTML or RTF).
+    void setText(const QString &plain);
+
+signals:
+    /// A hyperlink was clicked (or activated from the keyboard); href is the link as written.
+    void linkActivated(const QString &href);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    friend class TRichEditLines;
+    void replaceDocument(QTextDocument *document);
+    void onAnchorClicked(const QUrl &url);
+
+    TRichEditLines m_lines;
+    QString m_releasedHref;
+};

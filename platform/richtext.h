@@ -1,0 +1,21 @@
+#pragma once
+// Turns the bytes of a rich-text file into a QTextDocument: RTF when the content starts with
+// "{\rtf", otherwise plain text. Needs no widgets, so tools, benchmarks and fuzzing use it
+// directly; the pane (richedit.h) turns the error into the system's exception.
+
+#include <QByteArray>
+
+class QTextDocument;
+
+enum class RichTextError {
+    None,
+    NotText, // not RTF and holding a NUL byte: neither RTF nor plain text
+};
+
+/// True when the bytes start with "{\rtf", the mark of an RTF document.
+bool isRtf(const QByteArray &bytes);
+
+/// Replaces the document's whole content with the bytes read as RTF or as plain text.
+/// Malformed RTF shows what could be read and is not an error. On error the document is
+/// left untouched.
+RichTextError loadRichText(const QByteArray &bytes, QTextDocument &document);

@@ -1,0 +1,221 @@
+// The read-only rich-text pane: its load paths (file and stream, RTF and plain text), its two
+// errors with the content kept, and link clicks reported to the owner.
+
+#include "errors.h"
+#include "richedit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+class tst_RichEdit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void isReadOnlyAndWrapsWithVerticalBarOnly();
+    void setTextIsNeverMarkup();
+    void loadFromFileShowsContent_data();
+    void loadFromFileShowsContent();
+    void loadFromStreamShowsContent_data();
+    void loadFromStreamShowsContent();
+    void unopenableFileKeepsContent_data();
+    void unopenableFileKeepsContent();
+    void contentThatIsNotTextKeepsContent_data();
+    void contentThatIsNotTextKeepsContent();
+    void loadReplacesWholeContent();
+    void linkClickEmitsHrefAsWritten();
+    void clickOutsideLinkEmitsNothing();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    QTemporaryDir m_dir;
+};
+
+void tst_RichEdit::init()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+QString tst_RichEdit::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+    return path;
+}
+
+void tst_RichEdit::isReadOnlyAndWrapsWithVerticalBarOnly()
+{
+    TRichEdit pane;
+    QVERIFY(pane.isReadOnly());
+    QCOMPARE(pane.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(pane.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+    QCOMPARE(pane.lineWrapMode(), QTextEdit::WidgetWidth);
+    QVERIFY(!pane.openLinks());
+    QVERIFY(!pane.openExternalLinks());
+}
+
+void tst_RichEdit::setTextIsNeverMarkup()
+{
+    TRichEdit pane;
+    pane.setText(QStringLiteral("<b>RichEdit1</b> {\\rtf1 x}"));
+    QCOMPARE(pane.Lines().Text(), QStringLiteral("<b>RichEdit1</b> {\\rtf1 x}"));
+}
+
+void tst_RichEdit::loadFromFileShowsContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("rtf") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello\\par World}")
+                         << QStringLiteral("Hello\nWorld");
+    QTest::newRow("plain text") << QByteArray("Read me first") << QStringLiteral("Read me first");
+    QTest::newRow("plain text line ends") << QByteArray("a\r\nb\rc\nd") << QStringLiteral("a\nb\nc\nd");
+    QTest::newRow("plain windows-1252") << QByteArray("Caf\xe9 \x93q\x94") << QStringLiteral("Caf\u00e9 \u201cq\u201d");
+    QTest::newRow("plain utf-8") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Caf\u00e9");
+    QTest::newRow("rtf mark not at start is text") << QByteArray(" {\\rtf1 x}") << QStringLiteral(" {\\rtf1 x}");
+    QTest::newRow("empty file") << QByteArray() << QString();
+}
+
+void tst_RichEdit::loadFromFileShowsContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    TRichEdit pane;
+    pane.setText(QStringLiteral("RichEdit1"));
+    pane.Lines().LoadFromFile(writeFile(QStringLiteral("doc.rtf"), bytes).toStdString());
+    QCOMPARE(pane.Lines().Text(), expected);
+}
+
+void tst_RichEdit::loadFromStreamShowsContent_data()
+{
+    loadFromFileShowsContent_data();
+}
+
+void tst_RichEdit::loadFromStreamShowsContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    TRichEdit pane;
+    pane.setText(QStringLiteral("RichEdit1"));
+    pane.Lines().LoadFromStream(bytes);
+    QCOMPARE(pane.Lines().Text(), expected);
+}
+
+void tst_RichEdit::unopenableFileKeepsContent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isFolder");
+    QTest::newRow("missing file") << QStringLiteral("missing.rtf") << false;
+    QTest::newRow("folder") << QStringLiteral("docs") << true;
+}
+
+void tst_RichEdit::unopenableFileKeepsContent()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, isFolder);
+    const QString path = m_dir.filePath(name);
+    if (isFolder)
+        QVERIFY(QDir(m_dir.path()).mkpath(name));
+    TRichEdit pane;
+    pane.setText(QStringLiteral("previous document"));
+    try {
+        pane.Lines().LoadFromFile(path.toStdString());
+        QFAIL("no error");
+    } catch (const EFOpenError &error) {
+        QCOMPARE(QString::fromStdString(error.Message()), QStringLiteral("Cannot open file ") + path);
+    }
+    QCOMPARE(pane.Lines().Text(), QStringLiteral("previous document"));
+}
+
+void tst_RichEdit::contentThatIsNotTextKeepsContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nul in the middle") << QByteArray("text\0more", 9);
+    QTest::newRow("nul at start") << QByteArray("\0", 1);
+    QTest::newRow("binary picture") << QByteArray("BM\x36\0\0\0\0\0", 8);
+}
+
+void tst_RichEdit::contentThatIsNotTextKeepsContent()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = writeFile(QStringLiteral("bad.rtf"), bytes);
+    TRichEdit pane;
+    pane.setText(QStringLiteral("previous document"));
+    QVERIFY_THROWS_EXCEPTION(EStreamError, pane.Lines().LoadFromFile(path.toStdString()));
+    QCOMPARE(pane.Lines().Text(), QStringLiteral("previous document"));
+    try {
+        pane.Lines().LoadFromStream(bytes);
+        QFAIL("no error");
+    } catch (const EStreamError &error) {
+        QCOMPARE(QString::fromStdString(error.Message()), QStringLiteral("Failed to Load Stream"));
+    }
+    QCOMPARE(pane.Lines().Text(), QStringLiteral("previous document"));
+}
+
+void tst_RichEdit::loadReplacesWholeContent()
+{
+    TRichEdit pane;
+    pane.resize(200, 100);
+    QByteArray longText;
+    for (int i = 0; i < 200; ++i)
+        longText += "line " + QByteArray::number(i) + "\n";
+    pane.Lines().LoadFromStream(longText);
+    pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
+    pane.Lines().LoadFromStream("{\\rtf1 second}");
+    QCOMPARE(pane.Lines().Text(), QStringLiteral("second"));
+    QCOMPARE(pane.verticalScrollBar()->value(), 0);
+    pane.Lines().LoadFromStream("third");
+    QCOMPARE(pane.Lines().Text(), QStringLiteral("third"));
+    QCOMPARE(pane.document()->blockCount(), 1);
+}
+
+// The click goes through the pane's own mouse handling; the document is set up directly, so
+// this tests the pane, not the reader (tst_rtfreader covers hyperlink fields).
+static QPoint pointInside(TRichEdit &pane, const QString &word)
+{
+    QTextCursor cursor = pane.document()->find(word);
+    cursor.setPosition(cursor.selectionStart() + 1);
+    return pane.cursorRect(cursor).center();
+}
+
+void tst_RichEdit::linkClickEmitsHrefAsWritten()
+{
+    TRichEdit pane;
+    pane.resize(300, 120);
+    pane.document()->setHtml(
+        QStringLiteral("<p>see <a href=\"docs\\Read Me.TXT\">manual</a> and <a href=\"https://example.org/A\">site</a></p>"));
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QSignalSpy spy(&pane, &TRichEdit::linkActivated);
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pointInside(pane, QStringLiteral("manual")));
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("docs\\Read Me.TXT"));
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pointInside(pane, QStringLiteral("site")));
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("https://example.org/A"));
+    QCOMPARE(pane.Lines().Text(), QStringLiteral("see manual and site")); // nothing navigated
+}
+
+void tst_RichEdit::clickOutsideLinkEmitsNothing()
+{
+    TRichEdit pane;
+    pane.resize(300, 120);
+    pane.document()->setHtml(QStringLiteral("<p>plain words <a href=\"x.htm\">link</a></p>"));
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QSignalSpy spy(&pane, &TRichEdit::linkActivated);
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pointInside(pane, QStringLiteral("words")));
+    QTest::mouseClick(pane.viewport(), Qt::RightButton, {}, pointInside(pane, QStringLiteral("link")));
+    QCOMPARE(spy.count(), 0);
+}
+
+QTEST_MAIN(tst_RichEdit)
+#include "tst_richedit.moc"
