@@ -13,6 +13,7 @@ files already in launcher/resources/ are only verified.
 The generated files are committed; building the program never runs this.
 """
 
+import math
 import os
 import subprocess
 import sys
@@ -213,7 +214,6 @@ def icon_drawing(scale, antialias):
     args += ["-fill", col[7], "-stroke", col[8], "-draw", "circle %s %s" % (p(cx, cy), p(cx, cy - r + 0.5))]
     # two shining sectors, white above left and aqua below right
     for colour, (a0, a1) in ((col[15], (200, 250)), (col[14], (290, 325)), (col[11], (110, 145))):
-        import math
         x0 = cx + (r - 2) * math.cos(math.radians(a0))
         y0 = cy + (r - 2) * math.sin(math.radians(a0))
         x1 = cx + (r - 2) * math.cos(math.radians(a1))
