@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// One catalogue item. Empty text means "not given". The item owns its picture.
@@ -34,10 +35,10 @@ struct TTabEntry
 struct TCatalogue
 {
     std::vector<std::unique_ptr<Titemrecord>> items; // catalogue order; item number n is items[n - 1]
-    std::string basepath;                            // folder of the running program, ending with "/"
-    std::int32_t notab = 0;                          // the no-item index, -1 once loading starts
-    std::string curtab;                              // caption of the latest tab line
-    std::vector<TTabEntry> tabs{TTabEntry{}};        // tabs[k] is entry k, 1..tabcount; tabs[0] unused
+    std::string basepath; // folder of the running program, ending with "/"
+    std::int32_t notab = 0; // the no-item index, -1 once loading starts
+    std::string curtab; // caption of the latest tab line
+    std::vector<TTabEntry> tabs {TTabEntry {}}; // tabs[k] is entry k, 1..tabcount; tabs[0] unused
     std::int32_t tabcount = 0;
     std::int32_t itemcount = 0;
 
@@ -63,5 +64,25 @@ public:
 /// as FormCreate left them. Throws EFOpenError or EInvalidGraphic at the failing line; what
 /// was read before stays. Setting up the first view is the window's part.
 void LoadCatalogue(TCatalogue &catalogue, const std::string &path,
-                   const std::function<void(const std::string &caption)> &addTab,
-                   CatalogueObserver *observer = nullptr);
+    const std::function<void(const std::string &caption)> &addTab, CatalogueObserver *observer = nullptr);
+
+/// The same steps for a catalogue already read: text holds the file's bytes (cut into lines
+/// and ended at a NUL byte as the file would be). Throws EInvalidGraphic or EFOpenError at a
+/// failing PICTURE line, as above.
+void LoadCatalogueText(TCatalogue &catalogue, std::string_view text,
+    const std::function<void(const std::string &caption)> &addTab, CatalogueObserver *observer = nullptr);
+
+/// The first view's kind: the single-item view when tab 1 exists and is in display mode S.
+inline bool FirstViewIsSingle(const TCatalogue &catalogue)
+{
+    return catalogue.tabcount >= 1 && catalogue.tabs.size() > 1 && catalogue.tabs[1].single;
+}
+
+/// The first list view's row count: the items of tab 1 when there are two tabs or more,
+/// otherwise every item (also those before a tab line). May be 0; the grid shows one row then.
+inline std::int32_t FirstListRowCount(const TCatalogue &catalogue)
+{
+    if (catalogue.tabcount >= 2 && catalogue.tabs.size() > 2)
+        return catalogue.tabs[2].start - catalogue.tabs[1].start;
+    return catalogue.itemcount;
+}

@@ -1,0 +1,116 @@
+// Disc paths: folder of a path, file existence, and catalogue names resolved on a disc whose
+// letter case may have changed.
+
+#include "paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_Paths : public QObject
+{
+    Q_OBJECT
+private slots:
+    void extractFilePath_data();
+    void extractFilePath();
+    void fileExistsOnlyForFiles_data();
+    void fileExistsOnlyForFiles();
+    void discPathResolves_data();
+    void discPathResolves();
+};
+
+void tst_Paths::extractFilePath_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("folder");
+    QTest::newRow("program in folder") << QByteArray("/media/cd/autorun") << QByteArray("/media/cd/");
+    QTest::newRow("root") << QByteArray("/autorun") << QByteArray("/");
+    QTest::newRow("no folder") << QByteArray("autorun") << QByteArray("");
+    QTest::newRow("trailing slash") << QByteArray("/a/b/") << QByteArray("/a/b/");
+    QTest::newRow("backslash is not a delimiter") << QByteArray("/a/b\\c") << QByteArray("/a/");
+}
+
+void tst_Paths::extractFilePath()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, folder);
+    QCOMPARE(QByteArray::fromStdString(ExtractFilePath(path.toStdString())), folder);
+}
+
+static void writeFile(const QString &path)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write("x");
+}
+
+void tst_Paths::fileExistsOnlyForFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("file") << "install.lis" << true;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("link to file") << "filelink" << true;
+    QTest::newRow("link to folder") << "folderlink" << false;
+    QTest::newRow("dangling link") << "dangling" << false;
+    QTest::newRow("case differs") << "INSTALL.LIS" << false;
+}
+
+void tst_Paths::fileExistsOnlyForFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFile(dir.filePath("install.lis"));
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QVERIFY(QFile::link(dir.filePath("install.lis"), dir.filePath("filelink")));
+    QVERIFY(QFile::link(dir.filePath("folder"), dir.filePath("folderlink")));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
+    QCOMPARE(FileExists(dir.filePath(name).toStdString()), exists);
+}
+
+void tst_Paths::discPathResolves_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("resolved"); // relative to basepath
+    QTest::newRow("exact") << QByteArray("pics/check.bmp") << QByteArray("pics/check.bmp");
+    QTest::newRow("backslashes") << QByteArray("pics\\check.bmp") << QByteArray("pics/check.bmp");
+    QTest::newRow("upper case name") << QByteArray("PICS\\CHECK.BMP") << QByteArray("pics/check.bmp");
+    QTest::newRow("mixed case folder only") << QByteArray("Pics\\check.bmp") << QByteArray("pics/check.bmp");
+    QTest::newRow("deep") << QByteArray("DOCS\\EN\\Read.RTF") << QByteArray("docs/En/read.rtf");
+    QTest::newRow("folder itself") << QByteArray("PICS") << QByteArray("pics");
+    QTest::newRow("missing file kept as written") << QByteArray("PICS\\Gone.bmp") << QByteArray("pics/Gone.bmp");
+    QTest::newRow("missing folder keeps the rest") << QByteArray("Nope\\PICS\\x.bmp") << QByteArray("Nope/PICS/x.bmp");
+    QTest::newRow("exact name wins") << QByteArray("dup.bmp") << QByteArray("dup.bmp");
+    QTest::newRow("first match in byte order") << QByteArray("DUP.BMP") << QByteArray("Dup.bmp");
+    QTest::newRow("only ascii letters fold") << QByteArray("CAF\xc3\x89.bmp") << QByteArray("CAF\xc3\x89.bmp");
+    QTest::newRow("empty name is the folder") << QByteArray("") << QByteArray("");
+    QTest::newRow("doubled separator kept") << QByteArray("PICS\\\\CHECK.BMP") << QByteArray("pics//check.bmp");
+    QTest::newRow("dot dot kept") << QByteArray("PICS\\..\\DUP.BMP") << QByteArray("pics/../Dup.bmp");
+}
+
+void tst_Paths::discPathResolves()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, resolved);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QDir root(dir.path());
+    QVERIFY(root.mkpath("pics"));
+    QVERIFY(root.mkpath("docs/En"));
+    writeFile(root.filePath("pics/check.bmp"));
+    writeFile(root.filePath("docs/En/read.rtf"));
+    writeFile(root.filePath("dup.bmp"));
+    writeFile(root.filePath("Dup.bmp"));
+    writeFile(root.filePath("DUp.bmp.old"));
+    writeFile(root.filePath("caf\xc3\xa9.bmp"));
+    const std::string basepath = dir.path().toStdString() + "/";
+    QCOMPARE(QByteArray::fromStdString(DiscPath(basepath, name.toStdString())),
+        QByteArray::fromStdString(basepath) + resolved);
+}
+
+QTEST_APPLESS_MAIN(tst_Paths)
+#include "tst_paths.moc"

@@ -1,0 +1,118 @@
+// Text lines as the catalogue is read: line ends, the last line, the NUL byte, failures.
+
+#include "errors.h"
+#include "stringlist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Lines = QList<QByteArray>;
+
+class tst_StringList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cutsLines_data();
+    void cutsLines();
+    void cannotOpen_data();
+    void cannotOpen();
+    void failedLoadKeepsLines();
+};
+
+void tst_StringList::cutsLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Lines>("lines");
+    QTest::newRow("empty file") << QByteArray() << Lines {};
+    QTest::newRow("lf") << QByteArray("a\nb\n") << Lines {"a", "b"};
+    QTest::newRow("cr lf") << QByteArray("a\r\nb\r\n") << Lines {"a", "b"};
+    QTest::newRow("cr only") << QByteArray("a\rb\r") << Lines {"a", "b"};
+    QTest::newRow("mixed ends") << QByteArray("a\r\nb\rc\nd") << Lines {"a", "b", "c", "d"};
+    QTest::newRow("last line without end") << QByteArray("a\nlast") << Lines {"a", "last"};
+    QTest::newRow("lf cr is two ends") << QByteArray("a\n\rb") << Lines {"a", "", "b"};
+    QTest::newRow("cr cr lf") << QByteArray("a\r\r\nb") << Lines {"a", "", "b"};
+    QTest::newRow("empty lines count") << QByteArray("\n\n") << Lines {"", ""};
+    QTest::newRow("lone cr at end") << QByteArray("x\r") << Lines {"x"};
+    QTest::newRow("nul ends the text") << QByteArray("a\nb\0c\nd\n", 8) << Lines {"a", "b"};
+    QTest::newRow("nul first") << QByteArray("\0a\n", 3) << Lines {};
+    QTest::newRow("nul after line end") << QByteArray("a\n\0b", 4) << Lines {"a"};
+    QTest::newRow("bom stays in the line") << QByteArray("\xef\xbb\xbf"
+                                                         "0,M,T\n")
+                                           << Lines {"\xef\xbb\xbf"
+                                                     "0,M,T"};
+    QTest::newRow("other bytes kept") << QByteArray("\x01\xff\t \x1a\n") << Lines {"\x01\xff\t \x1a"};
+}
+
+void tst_StringList::cutsLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Lines, lines);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("install.lis"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    TStringList fromFile;
+    fromFile.LoadFromFile(file.fileName().toStdString());
+    TStringList fromText;
+    fromText.SetText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    for (const TStringList *list : {&fromFile, &fromText}) {
+        Lines got;
+        for (std::size_t i = 0; i < list->Count(); ++i)
+            got << QByteArray::fromStdString(list->Strings(i));
+        QCOMPARE(got, lines);
+    }
+}
+
+void tst_StringList::cannotOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "missing.lis";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("no read permission") << "locked.lis";
+}
+
+void tst_StringList::cannotOpen()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    QFile locked(dir.filePath("locked.lis"));
+    QVERIFY(locked.open(QIODevice::WriteOnly));
+    locked.write("0,M,T\n");
+    locked.close();
+    QVERIFY(locked.setPermissions(QFileDevice::Permissions()));
+    if (name == "locked.lis" && ::geteuid() == 0)
+        QSKIP("root reads files without read permission");
+
+    const std::string path = dir.filePath(name).toStdString();
+    TStringList list;
+    try {
+        list.LoadFromFile(path);
+        QFAIL("no error");
+    } catch (const EFOpenError &error) {
+        QCOMPARE(error.Message(), "Cannot open file " + path);
+    }
+}
+
+void tst_StringList::failedLoadKeepsLines()
+{
+    TStringList list;
+    list.SetText("a\nb");
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, list.LoadFromFile("/nonexistent/install.lis"));
+    QCOMPARE(list.Count(), std::size_t(2));
+    QCOMPARE(list.Strings(1), std::string("b"));
+}
+
+QTEST_APPLESS_MAIN(tst_StringList)
+#include "tst_stringlist.moc"
