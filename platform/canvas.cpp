@@ -1,0 +1,56 @@
+#include "canvas.h"
+
+#include "bytes.h"
+#include "graphic.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+void TCanvas::applyPenAndBrush()
+{
+    static constexpr Qt::PenStyle penStyles[]
+        = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+    QPen pen(m_penColor);
+    pen.setStyle(penStyles[static_cast<int>(m_penStyle)]);
+    m_painter->setPen(pen);
+    m_painter->setBrush(m_brushStyle == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(m_brushColor));
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    if (!m_painter || right <= left || bottom <= top)
+        return;
+    applyPenAndBrush();
+    m_painter->drawRect(left, top, right - left - 1, bottom - top - 1);
+}
+
+void TCanvas::TextOut(int x, int y, const std::string &text)
+{
+    if (!m_painter)
+        return;
+    const QFont font = m_font.toQFont();
+    const QFontMetrics metrics(font);
+    const QString shown = toDisplay(text);
+    if (m_brushStyle == TBrushStyle::bsSolid)
+        m_painter->fillRect(QRect(x, y, metrics.horizontalAdvance(shown), metrics.height()), m_brushColor);
+    m_painter->setFont(font);
+    m_painter->setPen(m_font.Color());
+    m_painter->drawText(x, y + metrics.ascent(), shown);
+}
+
+int TCanvas::TextWidth(const std::string &text) const
+{
+    return QFontMetrics(m_font.toQFont()).horizontalAdvance(toDisplay(text));
+}
+
+int TCanvas::TextHeight(const std::string &) const
+{
+    return QFontMetrics(m_font.toQFont()).height();
+}
+
+void TCanvas::StretchDraw(const QRect &rect, const TGraphic *graphic)
+{
+    if (!m_painter || !graphic)
+        return;
+    graphic->Draw(*m_painter, rect);
+}
