@@ -83,3 +83,9 @@ void TStringList::SetText(std::string_view text)
     if (start < size)
         m_lines.push_back(Span {start, size - start});
 }
+
+void TStringList::Add(std::string_view line)
+{
+    m_lines.push_back(Span {m_text.size(), line.size()});
+    m_text.append(line);
+}

@@ -19,6 +19,9 @@ public:
     /// Replaces the lines with those of text, cut by the rules above.
     void SetText(std::string_view text);
 
+    /// Appends one line as it is: a NUL byte or a line end inside it stays part of the line.
+    void Add(std::string_view line);
+
     std::size_t Count() const { return m_lines.size(); }
     /// Line i, from 0; i must be below Count(). The view lives as long as the list's text.
     std::string_view line(std::size_t i) const

@@ -22,6 +22,7 @@ private slots:
     void cannotOpen_data();
     void cannotOpen();
     void failedLoadKeepsLines();
+    void addKeepsLineAsItIs();
 };
 
 void tst_StringList::cutsLines_data()
@@ -112,6 +113,27 @@ void tst_StringList::failedLoadKeepsLines()
     QVERIFY_THROWS_EXCEPTION(EFOpenError, list.LoadFromFile("/nonexistent/install.lis"));
     QCOMPARE(list.Count(), std::size_t(2));
     QCOMPARE(list.Strings(1), std::string("b"));
+}
+
+void tst_StringList::addKeepsLineAsItIs()
+{
+    TStringList list;
+    list.SetText("first\nsecond");
+    const std::string withNul("a\0b", 3);
+    list.Add(withNul);
+    list.Add("c\r\nd");
+    list.Add("");
+    QCOMPARE(list.Count(), std::size_t(5));
+    QCOMPARE(list.Strings(0), std::string("first"));
+    QCOMPARE(list.Strings(1), std::string("second"));
+    QCOMPARE(list.Strings(2), withNul);
+    QCOMPARE(list.Strings(3), std::string("c\r\nd"));
+    QCOMPARE(list.Strings(4), std::string());
+
+    // Loading afterwards replaces everything, added lines too.
+    list.SetText("x");
+    QCOMPARE(list.Count(), std::size_t(1));
+    QCOMPARE(list.Strings(0), std::string("x"));
 }
 
 QTEST_APPLESS_MAIN(tst_StringList)
