@@ -2,6 +2,8 @@
 // the program's own readers, and the demo setup scripts run in their folders.
 
 #include "bitmap.h"
+#include "catalogue.h"
+#include "paths.h"
 #include "rtfreader.h"
 
 #include <QDir>
@@ -46,6 +48,10 @@ class tst_DemoDisc : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void catalogueHasItsFourTabs();
+    void catalogueItemsNameFilesOnTheDisc_data();
+    void catalogueItemsNameFilesOnTheDisc();
     void picturesAreWindowsBitmapsOfTheirFormat_data();
     void picturesAreWindowsBitmapsOfTheirFormat();
     void buttonGlyphsPairANormalAndAGreyedImage_data();
@@ -56,7 +62,84 @@ private slots:
     void documentsReadAsRtfAndShowTheirText();
     void setupScriptsLeaveAMarkerWithTheirFolder_data();
     void setupScriptsLeaveAMarkerWithTheirFolder();
+
+private:
+    TCatalogue m_catalogue;
+    QStringList m_captions;
 };
+
+void tst_DemoDisc::initTestCase()
+{
+    m_catalogue.basepath = sourcePath(QStringLiteral("examples/demo/")).toStdString();
+    LoadCatalogue(m_catalogue, CataloguePath(m_catalogue.basepath),
+                  [this](const std::string &caption) { m_captions << QString::fromStdString(caption); });
+}
+
+void tst_DemoDisc::catalogueHasItsFourTabs()
+{
+    QCOMPARE(m_captions, (QStringList{"Utilities", "Featured", "Games", "Extras"}));
+    QCOMPARE(m_catalogue.tabcount, 4);
+    QCOMPARE(m_catalogue.itemcount, 10);
+    const int starts[] = {1, 5, 6, 9};
+    const bool single[] = {false, true, false, false};
+    for (int k = 1; k <= 4; ++k) {
+        QCOMPARE(m_catalogue.tabs[k].start, starts[k - 1]);
+        QCOMPARE(m_catalogue.tabs[k].single, single[k - 1]);
+    }
+}
+
+void tst_DemoDisc::catalogueItemsNameFilesOnTheDisc_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("pictureSize"); // list tabs shrink pictures to 48x48
+    QTest::addColumn<QString>("moreinfo");
+
+    const QSize list(48, 48);
+    QTest::newRow("disktidy") << 0 << "Utilities" << "DiskTidy 3.2" << list << "http://www.example.com/disktidy/";
+    QTest::newRow("backupbuddy") << 1 << "Utilities" << "Backup Buddy 2" << list
+                                 << "https://www.example.org/backup-buddy";
+    QTest::newRow("clipkeeper, keys in mixed case") << 2 << "Utilities" << "ClipKeeper 1.4" << list
+                                                    << "docs\\clipkeeper.txt";
+    QTest::newRow("pixelpeek, upper-case HTTP") << 3 << "Utilities" << "PixelPeek 5" << list
+                                                << "HTTP://www.example.com/pixelpeek";
+    QTest::newRow("studio, full size") << 4 << "Featured" << "Kestrova Studio 4" << QSize(232, 160)
+                                       << "docs\\studio-notes.html";
+    QTest::newRow("orbitminer, picture name in other case") << 5 << "Games" << "Orbit Miner" << list
+                                                            << "https://www.example.com/games/orbit-miner";
+    QTest::newRow("wordweaver, no more info") << 6 << "Games" << "Word Weaver" << list << "";
+    QTest::newRow("tinykingdoms, blanks around fields") << 7 << "Games" << "Tiny Kingdoms" << list
+                                                        << "http://example.org/tiny-kingdoms";
+    QTest::newRow("fontpack") << 8 << "Extras" << "Kestrova Font Pack" << list << "docs\\fontpack-specimen.html";
+    QTest::newRow("wallpapers") << 9 << "Extras" << "Desktop Wallpapers" << list
+                                << "https://www.example.org/wallpapers";
+}
+
+void tst_DemoDisc::catalogueItemsNameFilesOnTheDisc()
+{
+    QFETCH(int, index);
+    QFETCH(QString, tab);
+    QFETCH(QString, title);
+    QFETCH(QSize, pictureSize);
+    QFETCH(QString, moreinfo);
+
+    const Titemrecord &item = m_catalogue.item(index);
+    QCOMPARE(QString::fromStdString(item.tabcaption), tab);
+    QCOMPARE(QString::fromStdString(item.title), title);
+    QVERIFY(!item.description.empty());
+    if (pictureSize == QSize(48, 48))
+        QVERIFY(item.description.size() <= 60); // one line of the list's 300-pixel column; the large view wraps
+    QVERIFY(item.picture);
+    QCOMPARE(QSize(item.picture->Width(), item.picture->Height()), pictureSize);
+
+    const std::string &base = m_catalogue.basepath;
+    QVERIFY2(FileExists(DiscPath(base, item.rtf)), item.rtf.c_str());
+    QVERIFY2(FileExists(DiscPath(base, item.setupexe)), item.setupexe.c_str());
+    QCOMPARE(QString::fromStdString(item.moreinfo), moreinfo);
+    if (!moreinfo.isEmpty() && !moreinfo.contains(QLatin1String("://")))
+        QVERIFY2(FileExists(DiscPath(base, item.moreinfo)), item.moreinfo.c_str());
+}
 
 void tst_DemoDisc::picturesAreWindowsBitmapsOfTheirFormat_data()
 {
