@@ -258,7 +258,7 @@ def icon_png(path):
 
 # ---------------------------------------------------------------- banners
 
-def banner(path_png, background, shapes, texts):
+def banner(background, shapes, texts):
     args = ["-size", "468x60"] + background + ["-antialias"] + shapes
     for font, size, colour, x, y, text in texts:
         args += ["-font", font, "-pointsize", str(size), "-fill", colour, "-stroke", "none",
@@ -302,7 +302,7 @@ def banner_links():
         (SANS, 11, "#BFE3EA", 64, 49, "Drivers, updates and friendly links"),
         (SANS_BOLD, 12, "#1F1300", 342, 35, "Visit our links \u203A"),
     ]
-    return banner(None, background, shapes, texts)
+    return banner(background, shapes, texts)
 
 
 def banner_products():
@@ -329,7 +329,7 @@ def banner_products():
         (SANS, 11, "#FBCFE8", 63, 47, "Utilities \u00B7 Games \u00B7 Studio"),
         (SANS_BOLD, 12, "#831843", 355, 35, "All products \u203A"),
     ]
-    return banner(None, background, shapes, texts)
+    return banner(background, shapes, texts)
 
 
 # ---------------------------------------------------------------- check
