@@ -14,6 +14,7 @@ ignored) and every picture's header is checked.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bmpfile  # noqa: E402
 from make_art import ROOT, SANS, SANS_BOLD, SERIF_BOLD, magick  # noqa: E402
