@@ -1,12 +1,147 @@
 #include "bitmap.h"
 
 #include "errors.h"
+#include "files.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+
+#include <climits>
+
+namespace {
+
+// Little-endian fields of the file and info headers.
+quint32 u32(const QByteArray &b, qsizetype at)
+{
+    const auto *p = reinterpret_cast<const uchar *>(b.constData()) + at;
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 u16(const QByteArray &b, qsizetype at)
+{
+    const auto *p = reinterpret_cast<const uchar *>(b.constData()) + at;
+    return quint16(p[0] | p[1] << 8);
+}
+
+// One colour channel described by a bit mask: its value scaled to 0..255, rounded, so that a
+// full 5-bit channel gives 255 (not 248).
+struct Channel
+{
+    quint32 mask = 0;
+    int shift = 0;
+    quint64 max = 0; // the mask shifted down; 0 for an absent channel
+
+    explicit Channel(quint32 m)
+        : mask(m)
+    {
+        if (mask == 0)
+            return;
+        while (!((mask >> shift) & 1u))
+            ++shift;
+        max = mask >> shift;
+    }
+
+    int value(quint32 pixel, int absent) const
+    {
+        if (max == 0)
+            return absent;
+        const quint64 v = (pixel & mask) >> shift;
+        return int((v * 255 + max / 2) / max);
+    }
+};
+
+enum : quint32
+{
+    BiRgb = 0,
+    BiBitfields = 3,
+    BiAlphaBitfields = 6
+};
+
+// Windows info headers whose 16- and 32-bit pixels are read here: Qt's reader scales
+// channels of fewer than 8 bits by shifting (31 gives 248) and loses channels wider than 8.
+bool decodesHere(const QByteArray &bytes)
+{
+    if (bytes.size() < 14 + 40)
+        return false;
+    const quint32 headerSize = u32(bytes, 14);
+    if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124)
+        return false;
+    const quint16 bitCount = u16(bytes, 28);
+    const quint32 compression = u32(bytes, 30);
+    return (bitCount == 16 || bitCount == 32)
+        && (compression == BiRgb || compression == BiBitfields || compression == BiAlphaBitfields);
+}
+
+QImage decodeBitfields(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    const quint32 headerSize = u32(bytes, 14);
+    const qint64 width = qint32(u32(bytes, 18));
+    const qint64 rawHeight = qint32(u32(bytes, 22));
+    const quint16 planes = u16(bytes, 26);
+    const int bitCount = u16(bytes, 28);
+    const quint32 compression = u32(bytes, 30);
+    const qint64 dataOffset = u32(bytes, 10);
+    const qint64 height = rawHeight < 0 ? -rawHeight : rawHeight;
+    if (planes != 1 || width <= 0 || height <= 0)
+        return QImage();
+
+    quint32 masks[4] = {0, 0, 0, 0};
+    if (compression == BiRgb) {
+        if (bitCount == 16) {
+            masks[0] = 0x7C00;
+            masks[1] = 0x03E0;
+            masks[2] = 0x001F;
+        } else {
+            masks[0] = 0xFF0000;
+            masks[1] = 0x00FF00;
+            masks[2] = 0x0000FF;
+        }
+    } else {
+        // The masks are in the header from its 52-byte version on; a 40-byte header is followed by them.
+        const int count = headerSize >= 56 || compression == BiAlphaBitfields ? 4 : 3;
+        if (14 + 40 + 4 * count > size)
+            return QImage();
+        for (int i = 0; i < count; ++i)
+            masks[i] = u32(bytes, 14 + 40 + 4 * i);
+    }
+    if (bitCount == 16) {
+        for (quint32 &mask : masks)
+            mask &= 0xFFFF;
+    }
+
+    const qint64 stride = (width * bitCount + 31) / 32 * 4;
+    if (dataOffset < 14 + qint64(headerSize) || dataOffset > size || (size - dataOffset) / stride < height)
+        return QImage();
+    if (width * height * 4 > qint64(QImageReader::allocationLimit()) * 1024 * 1024 || width > INT_MAX / 4)
+        return QImage();
+
+    const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
+    QImage image(int(width), int(height), alpha.max ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData()) + dataOffset;
+    for (qint64 row = 0; row < height; ++row) {
+        // Rows are stored bottom-up unless the height is negative.
+        const uchar *in = data + (rawHeight < 0 ? row : height - 1 - row) * stride;
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(row)));
+        for (qint64 col = 0; col < width; ++col) {
+            quint32 pixel;
+            if (bitCount == 16) {
+                pixel = quint32(in[0] | in[1] << 8);
+                in += 2;
+            } else {
+                pixel = quint32(in[0]) | quint32(in[1]) << 8 | quint32(in[2]) << 16 | quint32(in[3]) << 24;
+                in += 4;
+            }
+            out[col] = qRgba(red.value(pixel, 0), green.value(pixel, 0), blue.value(pixel, 0), alpha.value(pixel, 255));
+        }
+    }
+    return image;
+}
+
+} // namespace
 
 QImage readWindowsBitmap(const QByteArray &bytes, BitmapError *error)
 {
@@ -17,6 +152,14 @@ QImage readWindowsBitmap(const QByteArray &bytes, BitmapError *error)
     };
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M')
         return fail();
+    if (decodesHere(bytes)) {
+        QImage image = decodeBitfields(bytes);
+        if (image.isNull())
+            return fail();
+        if (error)
+            *error = BitmapError::None;
+        return image;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -32,12 +175,11 @@ QImage readWindowsBitmap(const QByteArray &bytes, BitmapError *error)
 
 void TBitmap::LoadFromFile(const std::string &path)
 {
-    const QString name = QString::fromStdString(path);
-    QFile file(name);
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes))
         throw EFOpenError(path);
     BitmapError error = BitmapError::None;
-    QImage image = readWindowsBitmap(file.readAll(), &error);
+    QImage image = readWindowsBitmap(bytes, &error);
     if (error != BitmapError::None)
         throw EInvalidGraphic();
     m_image = std::move(image);

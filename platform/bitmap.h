@@ -34,8 +34,8 @@ public:
     TBitmap &operator=(const TBitmap &) = default;
 
     /// Reads a Windows bitmap file. Throws EFOpenError ("Cannot open file %s", path as given)
-    /// when the file can't be opened (missing, a folder, unreadable) and EInvalidGraphic when it
-    /// is not a bitmap. On failure the bitmap keeps what it held.
+    /// when the file can't be opened (missing, a folder, a device or pipe, unreadable) and
+    /// EInvalidGraphic when it is not a bitmap. On failure the bitmap keeps what it held.
     void LoadFromFile(const std::string &path);
 
     /// An exact copy: same size, same pixels, same palette.
