@@ -1,0 +1,68 @@
+#pragma once
+// The system's shell on Linux. A regular file with execute permission is started directly; a
+// file that begins with "#!" but lacks the permission (discs are mounted without it) is
+// started through the interpreter its first line names, with the file as its argument, as
+// the kernel would have done; everything else (documents, web addresses, Windows programs)
+// is handed to the desktop's opener `xdg-open`, found on PATH at the time of the request.
+// Every start is detached: the call returns once the program has been executed, the program
+// is nobody's child (no zombie), and it outlives the launcher. Nothing goes through a shell
+// command line: the target is always one argument. Failures are only a result value.
+
+#include "shell.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// Result values, chosen as ShellExecute's: above 32 means handed on.
+namespace ShellResult {
+constexpr int Started = 42;
+constexpr int FileNotFound = 2;
+constexpr int PathNotFound = 3;
+constexpr int AccessDenied = 5;
+constexpr int BadFormat = 11;
+constexpr int NoAssociation = 31;
+} // namespace ShellResult
+
+/// How one request is carried out: the program and its arguments (argv[0] is the program's
+/// path, never searched on PATH) and the working folder (empty: the launcher's own).
+struct ShellStart
+{
+    enum class Kind { Nothing, Direct, Interpreter, Opener };
+    Kind kind = Kind::Nothing;
+    std::vector<std::string> argv;
+    std::string workingDirectory;
+    int failure = ShellResult::FileNotFound; // the result when kind is Nothing
+};
+
+/// The interpreter line of a script: "#!", optional blanks, the interpreter, and the rest of
+/// the line with its outer blanks removed as one optional argument (Linux's rule).
+struct Shebang
+{
+    std::string interpreter;
+    std::string argument; // empty for none
+};
+std::optional<Shebang> parseShebang(const std::string &head);
+
+/// True for "scheme:..." with a scheme of two or more characters (so "C:" is no scheme).
+bool hasUrlScheme(const std::string &target);
+
+/// The command-line parameters as arguments: blanks separate, double quotes group.
+std::vector<std::string> splitParameters(const std::string &parameters);
+
+/// Finds `name` in the directories of `path` (a PATH value): the first executable regular
+/// file; empty and relative entries are skipped. Empty when there is none.
+std::string findOnPath(const std::string &name, const std::string &path);
+
+/// Decides how a request is started, looking at the file system and at `path` but starting
+/// nothing. `openerOnly` skips the direct and interpreter forms.
+ShellStart planShellStart(const ShellRequest &request, const std::string &path, bool openerOnly = false);
+
+/// Starts argv detached in workingDirectory; returns 0 or the errno of the failed step.
+int startDetached(const std::vector<std::string> &argv, const std::string &workingDirectory);
+
+class LinuxShell : public ShellBackend
+{
+public:
+    int execute(const ShellRequest &request) override;
+};
