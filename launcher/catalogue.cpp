@@ -17,6 +17,8 @@ struct Loader
     const std::function<void(const std::string &)> &addTab;
     std::string displayMode = "M"; // of the latest tab line, trimmed, case kept
     Titemrecord *current = nullptr; // the item created last
+    CatalogueObserver *observer = nullptr;
+    int lineNumber = 0;
 
     Titemrecord &newItem()
     {
@@ -39,12 +41,16 @@ struct Loader
         TTabEntry &entry = catalogue.tabs[static_cast<std::size_t>(catalogue.tabcount)];
         entry.start = catalogue.itemcount + 1;
         entry.single = UpperCase(displayMode) == "S";
+        if (observer)
+            observer->tabRead(lineNumber, catalogue.tabcount, displayMode);
     }
 
     void itemLine()
     {
         ++catalogue.itemcount;
         newItem().tabcaption = catalogue.curtab;
+        if (observer)
+            observer->itemCreated(lineNumber, catalogue.itemcount, false);
     }
 
     void attributeLine()
@@ -52,6 +58,8 @@ struct Loader
         if (catalogue.itemcount == 0) {
             newItem();
             catalogue.itemcount = 1;
+            if (observer)
+                observer->itemCreated(lineNumber, 1, true);
         }
         const std::string key = UpperCase(Trim(TMysplit::SplitNext()));
         std::string *field = nullptr;
@@ -65,10 +73,18 @@ struct Loader
             field = &current->setupexe;
         else if (key == "MOREINFO")
             field = &current->moreinfo;
-        else if (key == "PICTURE")
-            picture(Trim(TMysplit::SplitNext()));
+        std::string pictureName;
+        if (key == "PICTURE") {
+            pictureName = Trim(TMysplit::SplitNext());
+            picture(pictureName);
+        }
         if (field)
             *field = Trim(TMysplit::SplitNext());
+        if (observer) {
+            const bool known = field || key == "PICTURE";
+            observer->attributeRead(lineNumber, catalogue.itemcount, key, field ? *field : pictureName, known,
+                known && !TMysplit::SplitDone());
+        }
     }
 
     void picture(const std::string &name)
@@ -85,13 +101,15 @@ struct Loader
         current->picture = std::move(picture);
     }
 
-    void run(const TStringList &lines, CatalogueObserver *observer)
+    void run(const TStringList &lines, CatalogueObserver *lineObserver)
     {
+        observer = lineObserver;
         catalogue.itemcount = 0;
         for (std::size_t i = 0; i < lines.Count(); ++i) {
             const std::string_view line = lines.line(i);
+            lineNumber = static_cast<int>(i + 1);
             if (observer)
-                observer->lineRead(static_cast<int>(i + 1), std::string(line));
+                observer->lineRead(lineNumber, std::string(line));
             const std::string kind = Trim(TMysplit::SplitFirst(line, ","));
             if (kind == "0")
                 tabLine();
@@ -99,6 +117,8 @@ struct Loader
                 itemLine();
             else if (kind == "2")
                 attributeLine();
+            else if (observer)
+                observer->lineIgnored(lineNumber, kind);
         }
     }
 };

@@ -1,0 +1,41 @@
+#pragma once
+// Checks a disc folder's catalogue the way the launcher will read it, for disc authors:
+// every line the launcher ignores, cuts or applies to another item than the author may
+// think, every file it names that is missing or found only by our letter-case fallback,
+// pictures and documents that will fail, tabs that show another tab's item or an error.
+// It reads the catalogue through the launcher's own loader and readers and writes nothing.
+
+#include <string>
+#include <vector>
+
+enum class Severity {
+    Note,    // how the launcher will treat something; nothing to mend
+    Warning, // works, but probably not as meant, or not on every system
+    Error,   // the launcher will show an error box or stop loading here
+};
+
+struct Finding
+{
+    int line = 0;       // catalogue line, from 1; 0 for the catalogue as a whole
+    Severity severity = Severity::Note;
+    std::string code;   // stable short name for tools, e.g. "value-cut"
+    std::string message;
+};
+
+struct CheckReport
+{
+    std::string catalogue; // full path of install.lis; empty when there is none
+    std::vector<Finding> findings;
+    /// 0: the launcher loads and shows everything; 1: it shows an error or stops loading;
+    /// 2: the folder has no catalogue.
+    int exitStatus() const;
+};
+
+/// Checks folder/install.lis (found without regard to letter case, as the launcher does).
+CheckReport CheckCatalogue(const std::string &folder);
+
+const char *severityName(Severity severity);
+/// One line for people: "install.lis:12: warning: ..." (the line number left out when 0).
+std::string formatFinding(const Finding &finding);
+/// One JSON object on one line: {"line":12,"severity":"warning","code":"...","message":"..."}.
+std::string formatFindingJson(const Finding &finding);
