@@ -54,9 +54,104 @@ struct Channel
 enum : quint32
 {
     BiRgb = 0,
+    BiRle8 = 1,
+    BiRle4 = 2,
     BiBitfields = 3,
     BiAlphaBitfields = 6
 };
+
+bool isWindowsHeaderSize(quint32 headerSize)
+{
+    return headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108
+        || headerSize == 124;
+}
+
+// Compressed pixels: every run and every absolute block must lie inside its row and inside
+// the image, and an absolute block's bytes must be in the file. Data that ends without the
+// end-of-bitmap mark leaves the rest undefined, as a delta or an early end does.
+bool rleStaysInside(const QByteArray &bytes, qint64 pos, qint64 width, qint64 height, bool fourBit)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qint64 size = bytes.size();
+    qint64 x = 0;
+    qint64 y = 0;
+    while (pos + 1 < size) {
+        const int count = b[pos];
+        const int code = b[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            if (y >= height || x + count > width)
+                return false;
+            x += count;
+        } else if (code == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (code == 1) { // end of bitmap
+            return true;
+        } else if (code == 2) { // delta
+            if (pos + 1 >= size)
+                return false;
+            x += b[pos];
+            y += b[pos + 1];
+            pos += 2;
+            if (x > width || y > height)
+                return false;
+        } else { // absolute block of `code` pixels, padded to an even number of bytes
+            const qint64 dataBytes = fourBit ? (code + 1) / 2 : code;
+            if (y >= height || x + code > width || pos + dataBytes > size)
+                return false;
+            x += code;
+            pos += dataBytes + (dataBytes & 1);
+        }
+    }
+    return true;
+}
+
+// What Qt's reader would accept but is not a valid bitmap: uncompressed pixel data cut short
+// (the reader would make up the rest, so a tiny file could become an image of any size), and
+// compressed data that runs outside the image or is stored top-down. Headers it can't read
+// are left to the reader, which refuses them.
+bool pixelDataPlausible(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    if (size < 14 + 12)
+        return true;
+    const quint32 headerSize = u32(bytes, 14);
+    qint64 width;
+    qint64 height;
+    int bitCount;
+    quint32 compression = BiRgb;
+    if (headerSize == 12) {
+        width = u16(bytes, 18);
+        height = u16(bytes, 20);
+        bitCount = u16(bytes, 24);
+    } else if (headerSize >= 16 && size >= 14 + 16) {
+        width = qint32(u32(bytes, 18));
+        height = qint32(u32(bytes, 22));
+        bitCount = u16(bytes, 28);
+        if (headerSize >= 20 && size >= 14 + 20)
+            compression = u32(bytes, 30);
+    } else {
+        return true;
+    }
+    const bool topDown = height < 0;
+    height = topDown ? -height : height;
+    if (width <= 0 || height <= 0 || bitCount <= 0)
+        return true;
+    const qint64 offset = u32(bytes, 10);
+    const qint64 dataStart = offset >= 14 + qint64(headerSize) ? offset : 14 + qint64(headerSize);
+    if (dataStart > size)
+        return false;
+    // OS/2 headers number their compressions differently (3 is Huffman there).
+    const bool windows = isWindowsHeaderSize(headerSize);
+    if (compression == BiRgb || (windows && (compression == BiBitfields || compression == BiAlphaBitfields))) {
+        const qint64 stride = (width * bitCount + 31) / 32 * 4;
+        return (size - dataStart) / stride >= height;
+    }
+    if (windows && ((compression == BiRle8 && bitCount == 8) || (compression == BiRle4 && bitCount == 4)))
+        return !topDown && rleStaysInside(bytes, dataStart, width, height, compression == BiRle4);
+    return true;
+}
 
 // Windows info headers whose 16- and 32-bit pixels are read here: Qt's reader scales
 // channels of fewer than 8 bits by shifting (31 gives 248) and loses channels wider than 8.
@@ -150,7 +245,7 @@ QImage readWindowsBitmap(const QByteArray &bytes, BitmapError *error)
             *error = BitmapError::NotBitmap;
         return QImage();
     };
-    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M' || !pixelDataPlausible(bytes))
         return fail();
     if (decodesHere(bytes)) {
         QImage image = decodeBitfields(bytes);

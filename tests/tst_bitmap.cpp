@@ -95,6 +95,8 @@ private slots:
     void rejectsWhatIsNotAWindowsBitmap();
     void bitfieldPixels_data();
     void bitfieldPixels();
+    void compressedAndShortPixels_data();
+    void compressedAndShortPixels();
     void loadFromFileErrors_data();
     void loadFromFileErrors();
     void cleanupTestCase();
@@ -256,7 +258,8 @@ void tst_Bitmap::bitfieldPixels_data()
         << makeBitmap(40, 0x7FFFFFFF, 0x7FFFFFFF, 32, 0, {}, {QByteArray(4, '\0')}) << QList<QRgb> {};
 }
 
-void tst_Bitmap::bitfieldPixels()
+// Decodes the row's file and compares every pixel, or checks that it is rejected.
+static void verifyPixels()
 {
     QFETCH(QByteArray, file);
     QFETCH(QList<QRgb>, pixels);
@@ -275,6 +278,55 @@ void tst_Bitmap::bitfieldPixels()
             got << image.pixel(x, y);
     }
     QCOMPARE(got, pixels);
+}
+
+void tst_Bitmap::compressedAndShortPixels_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QRgb>>("pixels"); // top row first, left to right; empty: rejected
+    QList<quint32> gray; // a full 256-entry palette, entry i is grey level i
+    for (quint32 i = 0; i < 256; ++i)
+        gray << (i | i << 8 | i << 16);
+    const auto rle8 = [&](int width, int height, const QByteArray &data) {
+        return makeBitmap(40, width, height, 8, 1, gray, {data});
+    };
+    const QRgb g1 = qRgb(1, 1, 1), g2 = qRgb(2, 2, 2), g3 = qRgb(3, 3, 3);
+    QTest::newRow("rle8 runs, end of line, end of bitmap")
+        << rle8(3, 2, QByteArray("\x03\x01\x00\x00\x02\x02\x01\x03\x00\x01", 10))
+        << QList<QRgb> {g2, g2, g3, g1, g1, g1};
+    QTest::newRow("rle8 absolute block") << rle8(3, 1, QByteArray("\x00\x03\x01\x02\x03\x00\x00\x01", 8))
+                                         << QList<QRgb> {g1, g2, g3};
+    QTest::newRow("rle8 run past the row end rejected")
+        << rle8(3, 1, QByteArray("\x04\x01\x00\x01", 4)) << QList<QRgb> {};
+    QTest::newRow("rle8 run past the last row rejected")
+        << rle8(1, 1, QByteArray("\x01\x01\x00\x00\x01\x01\x00\x01", 8)) << QList<QRgb> {};
+    QTest::newRow("rle8 absolute block past the row end rejected")
+        << rle8(2, 1, QByteArray("\x00\x03\x01\x02\x03\x00\x00\x01", 8)) << QList<QRgb> {};
+    QTest::newRow("rle8 absolute block cut off rejected")
+        << rle8(8, 1, QByteArray("\x00\x05\x01\x02", 4)) << QList<QRgb> {};
+    QTest::newRow("rle8 delta out of the image rejected")
+        << rle8(2, 2, QByteArray("\x00\x02\x01\x05\x00\x01", 6)) << QList<QRgb> {};
+    QTest::newRow("rle8 stored top-down rejected")
+        << makeBitmap(40, 1, -1, 8, 1, gray, {QByteArray("\x01\x01\x00\x01", 4)}) << QList<QRgb> {};
+    QTest::newRow("24-bit pixels cut short rejected")
+        << makeBitmap(40, 2, 2, 24, 0, {}, {QByteArray(6, '\x10')}) << QList<QRgb> {};
+    QTest::newRow("24-bit complete") << makeBitmap(
+        40, 1, 2, 24, 0, {}, {QByteArray("\x01\x02\x03", 3), QByteArray("\x04\x05\x06", 3)})
+                                     << QList<QRgb> {qRgb(6, 5, 4), qRgb(3, 2, 1)};
+    QTest::newRow("8-bit pixels cut short rejected")
+        << makeBitmap(40, 4, 3, 8, 0, gray, {QByteArray(4, '\x01'), QByteArray(4, '\x02')}) << QList<QRgb> {};
+    QTest::newRow("tiny file claiming a huge image rejected")
+        << makeBitmap(40, 20000, 10000, 24, 0, {}, {QByteArray(4, '\0')}) << QList<QRgb> {};
+}
+
+void tst_Bitmap::bitfieldPixels()
+{
+    verifyPixels();
+}
+
+void tst_Bitmap::compressedAndShortPixels()
+{
+    verifyPixels();
 }
 
 void tst_Bitmap::loadFromFileErrors_data()
