@@ -97,6 +97,14 @@ private:
     void checkMoreInfo(int item, const Titemrecord &record);
     int lineOf(int item, const std::string &key) const;
 
+    struct DocumentVerdict
+    {
+        enum Kind { Rtf, Plain, NotText, Unreadable } kind = Unreadable;
+        RtfResult rtf;
+    };
+    static DocumentVerdict readDocument(const std::string &path);
+    std::map<std::string, DocumentVerdict> m_documents;
+
     CheckReport &m_report;
     TCatalogue m_catalogue;
     int m_line = 0;
@@ -292,33 +300,54 @@ void Checker::checkDocument(int item, const Titemrecord &record)
         return;
     }
     const std::string path = checkName(line, "document", record.rtf);
-    QFile file(QString::fromStdString(path));
-    if (!pathExists(path) || !FileExists(path) || !file.open(QIODevice::ReadOnly)) {
+    // Catalogues often name one document for many items: read each file once.
+    const auto known = m_documents.find(path);
+    const DocumentVerdict verdict
+        = known != m_documents.end() ? known->second : (m_documents[path] = readDocument(path));
+    switch (verdict.kind) {
+    case DocumentVerdict::Rtf:
+        break;
+    case DocumentVerdict::Unreadable:
         add(line, Severity::Error, "missing-document",
             "document " + shownText(record.rtf) + " can't be opened: showing the item gives the error \"Cannot open file "
                 + toDisplay(path).toStdString() + "\"");
         return;
-    }
-    const QByteArray bytes = file.readAll();
-    QTextDocument document;
-    if (loadRichText(bytes, document) != RichTextError::None) {
+    case DocumentVerdict::NotText:
         add(line, Severity::Error, "not-text",
             "document " + shownText(record.rtf) + " is neither RTF nor text: showing the item gives the error \"Failed "
                                                "to Load Stream\"");
         return;
-    }
-    if (!isRtf(bytes)) {
+    case DocumentVerdict::Plain:
         add(line, Severity::Warning, "not-rtf",
             "document " + shownText(record.rtf) + " does not start with {\\rtf: it is shown as plain text");
         return;
     }
-    QTextDocument scratch;
-    const RtfResult result = readRtf(bytes, scratch);
-    if (result.error != RtfError::None) {
+    if (verdict.rtf.error != RtfError::None) {
         add(line, Severity::Warning, "rtf-problem",
-            "document " + shownText(record.rtf) + " has " + rtfProblem(result.error) + " at byte "
-                + std::to_string(result.offset) + ": what can be read is shown");
+            "document " + shownText(record.rtf) + " has " + rtfProblem(verdict.rtf.error) + " at byte "
+                + std::to_string(verdict.rtf.offset) + ": what can be read is shown");
     }
+}
+
+Checker::DocumentVerdict Checker::readDocument(const std::string &path)
+{
+    DocumentVerdict verdict;
+    QFile file(QString::fromStdString(path));
+    if (!FileExists(path) || !file.open(QIODevice::ReadOnly)) {
+        verdict.kind = DocumentVerdict::Unreadable;
+        return verdict;
+    }
+    const QByteArray bytes = file.readAll();
+    if (!isRtf(bytes)) {
+        QTextDocument document;
+        verdict.kind = loadRichText(bytes, document) == RichTextError::None ? DocumentVerdict::Plain
+                                                                            : DocumentVerdict::NotText;
+        return verdict;
+    }
+    QTextDocument document;
+    verdict.kind = DocumentVerdict::Rtf;
+    verdict.rtf = readRtf(bytes, document);
+    return verdict;
 }
 
 void Checker::checkSetup(int item, const Titemrecord &record)
