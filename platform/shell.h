@@ -8,10 +8,6 @@
 
 class QWidget;
 
-/// Win32 show-window codes the callers hand on.
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOW = 5;
-
 struct ShellRequest
 {
     std::string file;       // the program, document or web address, in full
