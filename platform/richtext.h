@@ -19,3 +19,9 @@ bool isRtf(const QByteArray &bytes);
 /// Malformed RTF shows what could be read and is not an error. On error the document is
 /// left untouched.
 RichTextError loadRichText(const QByteArray &bytes, QTextDocument &document);
+
+/// The document as plain text: one line per paragraph, table cells separated by tabs and
+/// rows by line ends, line breaks as line ends, pictures left out. Blocks that the RTF
+/// reader marks as structural (the empty block Qt keeps before and after a table; block
+/// property QTextFormat::UserProperty + 1) are left out too.
+QString documentText(const QTextDocument &document);

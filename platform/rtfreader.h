@@ -1,8 +1,22 @@
 #pragma once
-// Our RTF reader: a tokenizer and a builder that turn an RTF document into a QTextDocument.
+// Our RTF reader: a tokenizer and a builder that turn an RTF document into a QTextDocument
+// (QtGui only, no widgets).
+//
+// What it reads: groups, control words and symbols, \* destinations (skipped when unknown),
+// \bin, \'hh, \u with \uc fallback skipping; code pages from \ansicpg, \mac, \pc, \pca and per
+// font from \fcharset / \cpg (double-byte ones through Qt's converters); the font, colour and
+// style tables; character formatting (font, size, bold, italic, underline kinds, strike,
+// colours, highlight, super/subscript, caps, hidden text) and paragraph formatting (alignment,
+// indents, spacing, line spacing, tab stops, shading); list texts as written and \pn numbering
+// where no \pntext is given; tables (nested too) into QTextTable with widths, borders, shading
+// and merged cells; pictures (PNG, JPEG, DIB, device-dependent bitmaps; a placeholder box for
+// metafiles); hyperlink fields as anchors. The info group, headers, footers, footnotes and
+// annotations are not shown.
+//
 // Malformed input shows what was read: the reader never fails, it reports the first problem
-// it met as a value with the byte offset where it met it, and it bounds everything an input
-// can inflate (group depth, control-word length, parameter digits, \bin size, picture size).
+// it met as a value with the byte offset where it met it. Everything an input can inflate is
+// bounded: group depth, control-word length, parameter digits, \bin size, table nesting and
+// width, picture size and the pixels of all pictures together.
 
 #include <QByteArray>
 
@@ -10,12 +24,13 @@ class QTextDocument;
 
 enum class RtfError {
     None,
-    NotRtf,            // does not start with "{\rtf"
-    UnbalancedGroups,  // a "}" without its "{", or groups still open at the end
-    TooDeep,           // groups nested beyond the depth limit; the deeper ones are skipped
-    WordTooLong,       // a control word or parameter beyond its length limit, cut there
-    BinTooLarge,       // \binN larger than what follows; the data is skipped to the end
-    BadPicture,        // a picture that could not be decoded or is beyond the size limit
+    NotRtf,           // does not start with "{\rtf"
+    UnbalancedGroups, // a "}" too many, or groups still open at the end (truncated)
+    TooDeep,          // groups nested beyond the depth limit; the deeper ones are skipped
+    WordTooLong,      // a control word or parameter beyond its length limit
+    BinTooLarge,      // \binN asks for more bytes than follow
+    BadPicture,       // a picture that could not be decoded or is beyond the size limits
+    TableTooLarge,    // more columns or deeper nesting than the limits; the rest is merged
 };
 
 struct RtfResult
@@ -23,6 +38,18 @@ struct RtfResult
     RtfError error = RtfError::None;
     qsizetype offset = 0; // byte offset of the first problem
 };
+
+namespace RtfLimits {
+constexpr int MaxDepth = 512;              // nested groups
+constexpr int MaxWordLength = 32;          // letters of a control word
+constexpr int MaxParameterDigits = 10;     // digits of a parameter (then clamped to 32 bits)
+constexpr int MaxColumns = 64;             // cells of a table row
+constexpr int MaxTableNesting = 8;         // tables inside tables
+constexpr int MaxTabStops = 64;            // tab stops of a paragraph
+constexpr qint64 MaxPicturePixels = 16 * 1024 * 1024;   // one decoded picture
+constexpr qint64 MaxDocumentPixels = 48 * 1024 * 1024;  // all pictures of a document
+constexpr int MaxPictureSide = 16384;      // width or height of a decoded picture
+} // namespace RtfLimits
 
 /// Replaces the document's content with the RTF document in bytes.
 RtfResult readRtf(const QByteArray &bytes, QTextDocument &document);
