@@ -60,6 +60,8 @@ const char *rtfProblem(RtfError error)
         return "binary data longer than the file";
     case RtfError::BadPicture:
         return "a picture that can't be shown";
+    case RtfError::TableTooLarge:
+        return "a table wider or deeper than can be shown";
     }
     return "a problem";
 }
