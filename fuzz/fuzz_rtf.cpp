@@ -1,0 +1,33 @@
+// Arbitrary bytes as a rich-text document: read as RTF or plain text into a QTextDocument
+// and printed back as text. The reader must end normally: RTF is never an error, plain text
+// holding a NUL byte is, and an error leaves the document as it was.
+
+#include "richtext.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_rtf";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("before"));
+    const RichTextError error = loadRichText(bytes, document);
+    const QString text = documentText(document);
+    if (isRtf(bytes) && error != RichTextError::None)
+        std::abort();
+    if (!isRtf(bytes) && (error == RichTextError::NotText) != bytes.contains('\0'))
+        std::abort();
+    if (error != RichTextError::None && text != QStringLiteral("before"))
+        std::abort();
+    return 0;
+}
