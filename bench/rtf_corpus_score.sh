@@ -47,7 +47,7 @@ while IFS=$'\t' read -r rtf _bytes _origin expected pandoc _unrtf _malformed _fe
             ;;
         esac
     done
-    if [ -z "$reference" ] && [ -n "$pandoc" ] && [ -f "$corpus/rtf/$pandoc" ]; then
+    if [ -z "$reference" ] && [ "${pandoc%.txt}" != "$pandoc" ] && [ -f "$corpus/rtf/$pandoc" ]; then
         reference="$corpus/rtf/$pandoc"
         kind="pandoc"
     fi
