@@ -14,7 +14,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace {
 
@@ -277,24 +280,40 @@ void tst_DemoDisc::documentsReadAsRtfAndShowTheirText_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("linkLabel");
-    QTest::newRow("disktidy") << "disktidy" << "DiskTidy 3.2" << "www.example.com/disktidy";
-    QTest::newRow("backupbuddy") << "backupbuddy" << "Backup Buddy 2" << "www.example.org/backup-buddy";
-    QTest::newRow("clipkeeper") << "clipkeeper" << "ClipKeeper 1.4" << "www.example.com/clipkeeper";
-    QTest::newRow("pixelpeek") << "pixelpeek" << "PixelPeek 5" << "www.example.com/pixelpeek";
-    QTest::newRow("studio") << "studio" << "Kestrova Studio 4" << "www.example.com/studio";
-    QTest::newRow("orbitminer") << "orbitminer" << "Orbit Miner" << "www.example.com/games/orbit-miner";
-    QTest::newRow("wordweaver") << "wordweaver" << "Word Weaver" << "games@example.com";
-    QTest::newRow("tinykingdoms") << "tinykingdoms" << "Tiny Kingdoms" << "example.org/tiny-kingdoms";
-    QTest::newRow("fontpack") << "fontpack" << "Kestrova Font Pack" << "www.example.com/fonts";
-    QTest::newRow("wallpapers") << "wallpapers" << "Desktop Wallpapers" << "www.example.org/wallpapers";
+    QTest::addColumn<QString>("link");      // the HYPERLINK field's target
+    QTest::addColumn<QString>("linkLabel"); // its shown text
+    QTest::addColumn<int>("bullets");
+    QTest::addColumn<int>("tableRows");     // two columns each
+    QTest::newRow("disktidy") << "disktidy" << "DiskTidy 3.2" << "http://www.example.com/disktidy/"
+                              << "www.example.com/disktidy" << 3 << 4;
+    QTest::newRow("backupbuddy") << "backupbuddy" << "Backup Buddy 2" << "https://www.example.org/backup-buddy"
+                                 << "www.example.org/backup-buddy" << 3 << 4;
+    QTest::newRow("clipkeeper") << "clipkeeper" << "ClipKeeper 1.4" << "http://www.example.com/clipkeeper"
+                                << "www.example.com/clipkeeper" << 3 << 4;
+    QTest::newRow("pixelpeek") << "pixelpeek" << "PixelPeek 5" << "http://www.example.com/pixelpeek"
+                               << "www.example.com/pixelpeek" << 3 << 4;
+    QTest::newRow("studio") << "studio" << "Kestrova Studio 4" << "https://www.example.com/studio"
+                            << "www.example.com/studio" << 4 << 4;
+    QTest::newRow("orbitminer") << "orbitminer" << "Orbit Miner" << "https://www.example.com/games/orbit-miner"
+                                << "www.example.com/games/orbit-miner" << 3 << 4;
+    QTest::newRow("wordweaver") << "wordweaver" << "Word Weaver" << "mailto:games@example.com"
+                                << "games@example.com" << 3 << 4;
+    QTest::newRow("tinykingdoms") << "tinykingdoms" << "Tiny Kingdoms" << "http://example.org/tiny-kingdoms"
+                                  << "example.org/tiny-kingdoms" << 3 << 4;
+    QTest::newRow("fontpack") << "fontpack" << "Kestrova Font Pack" << "http://www.example.com/fonts"
+                              << "www.example.com/fonts" << 3 << 3;
+    QTest::newRow("wallpapers") << "wallpapers" << "Desktop Wallpapers" << "https://www.example.org/wallpapers"
+                                << "www.example.org/wallpapers" << 3 << 3;
 }
 
 void tst_DemoDisc::documentsReadAsRtfAndShowTheirText()
 {
     QFETCH(QString, name);
     QFETCH(QString, title);
+    QFETCH(QString, link);
     QFETCH(QString, linkLabel);
+    QFETCH(int, bullets);
+    QFETCH(int, tableRows);
 
     const QByteArray bytes = readAll(sourcePath(QStringLiteral("examples/demo/docs/%1.rtf").arg(name)));
     QVERIFY(bytes.startsWith("{\\rtf1"));
@@ -309,6 +328,29 @@ void tst_DemoDisc::documentsReadAsRtfAndShowTheirText()
     // what a reader must not show: the font table, the field instruction, the document info
     for (const char *hidden : {"Times New Roman", "HYPERLINK", "Documentation Team"})
         QVERIFY2(!text.contains(QLatin1String(hidden)), hidden);
+
+    // each bullet paragraph starts with the bullet its \\pntext gives, then a tab
+    QCOMPARE(text.count(QStringLiteral("\u2022\t")), bullets);
+
+    int tables = 0;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            ++tables;
+            QCOMPARE(table->rows(), tableRows);
+            QCOMPARE(table->columns(), 2);
+        }
+    }
+    QCOMPARE(tables, 1);
+
+    QString anchorText;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor() && fragment.charFormat().anchorHref() == link)
+                anchorText += fragment.text();
+        }
+    }
+    QCOMPARE(anchorText, linkLabel);
 }
 
 void tst_DemoDisc::setupScriptsLeaveAMarkerWithTheirFolder_data()
