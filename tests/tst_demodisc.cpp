@@ -329,7 +329,7 @@ void tst_DemoDisc::documentsReadAsRtfAndShowTheirText()
     for (const char *hidden : {"Times New Roman", "HYPERLINK", "Documentation Team"})
         QVERIFY2(!text.contains(QLatin1String(hidden)), hidden);
 
-    // each bullet paragraph starts with the bullet its \\pntext gives, then a tab
+    // each bullet paragraph starts with the bullet its \pntext gives, then a tab
     QCOMPARE(text.count(QStringLiteral("\u2022\t")), bullets);
 
     int tables = 0;
