@@ -214,9 +214,14 @@ def rtf_document(doc):
     for para in doc["intro"]:
         out.append("\\pard\\sa120\\f1\\fs22 %s\\par" % para)
     out.append("\\pard\\sb120\\sa80\\cf2\\b\\f0\\fs26 %s\\b0\\cf0\\fs22\\par" % doc.get("list_heading", "Highlights"))
+    # as WordPad writes them: the first paragraph sets the numbering and the indents,
+    # the next ones carry them over and bring only their own \\pntext
     for i, item in enumerate(doc["bullets"]):
-        first = "{\\*\\pn\\pnlvlblt\\pnf2\\pnindent360{\\pntxtb\\'b7}}" if i == 0 else ""
-        out.append("\\pard{\\pntext\\f2\\'b7\\tab}%s\\fi-360\\li720\\sa60\\f1\\fs22 %s\\par" % (first, item))
+        if i == 0:
+            out.append("\\pard{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent360{\\pntxtb\\'b7}}"
+                       "\\fi-360\\li720\\sa60\\f1\\fs22 %s\\par" % item)
+        else:
+            out.append("{\\pntext\\f2\\'b7\\tab}%s\\par" % item)
     out.append("\\pard\\sb160\\sa80\\cf2\\b\\f0\\fs26 %s\\b0\\cf0\\fs22\\par" % doc.get("table_heading", "What you need"))
     for r, (left, right) in enumerate(doc["table"]):
         shade = "\\clcbpat6" if r == 0 else ""
