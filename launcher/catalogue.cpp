@@ -29,11 +29,10 @@ struct Loader
 
     void tabLine()
     {
-        displayMode = Trim(TMysplit::SplitNext());
-        std::string caption = Trim(TMysplit::SplitNext());
-        catalogue.curtab = caption;
+        displayMode = TrimView(TMysplit::SplitNextView());
+        catalogue.curtab = TrimView(TMysplit::SplitNextView());
         if (addTab)
-            addTab(caption);
+            addTab(catalogue.curtab);
         ++catalogue.tabcount;
         // The table grows with the catalogue: every tab shown needs its entry.
         if (catalogue.tabs.size() <= static_cast<std::size_t>(catalogue.tabcount))
@@ -61,7 +60,17 @@ struct Loader
             if (observer)
                 observer->itemCreated(lineNumber, 1, true);
         }
-        const std::string key = UpperCase(Trim(TMysplit::SplitNext()));
+        const std::string_view written = TrimView(TMysplit::SplitNextView());
+        // Upper-cased in place: no known key is longer than 11 bytes.
+        char upper[11];
+        std::string_view key;
+        if (written.size() <= sizeof upper) {
+            for (std::size_t i = 0; i < written.size(); ++i) {
+                const char c = written[i];
+                upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+            }
+            key = std::string_view(upper, written.size());
+        }
         std::string *field = nullptr;
         if (key == "TITLE")
             field = &current->title;
@@ -75,15 +84,15 @@ struct Loader
             field = &current->moreinfo;
         std::string pictureName;
         if (key == "PICTURE") {
-            pictureName = Trim(TMysplit::SplitNext());
+            pictureName = TrimView(TMysplit::SplitNextView());
             picture(pictureName);
         }
         if (field)
-            *field = Trim(TMysplit::SplitNext());
+            field->assign(TrimView(TMysplit::SplitNextView()));
         if (observer) {
             const bool known = field || key == "PICTURE";
-            observer->attributeRead(lineNumber, catalogue.itemcount, key, field ? *field : pictureName, known,
-                known && !TMysplit::SplitDone());
+            observer->attributeRead(lineNumber, catalogue.itemcount, UpperCase(written), field ? *field : pictureName,
+                known, known && !TMysplit::SplitDone());
         }
     }
 
@@ -110,7 +119,8 @@ struct Loader
             lineNumber = static_cast<int>(i + 1);
             if (observer)
                 observer->lineRead(lineNumber, std::string(line));
-            const std::string kind = Trim(TMysplit::SplitFirst(line, ","));
+            // The line lives in `lines` until the loop moves on: the splitter may refer to it.
+            const std::string_view kind = TrimView(TMysplit::SplitFirstView(line, ","));
             if (kind == "0")
                 tabLine();
             else if (kind == "1")
@@ -118,7 +128,7 @@ struct Loader
             else if (kind == "2")
                 attributeLine();
             else if (observer)
-                observer->lineIgnored(lineNumber, kind);
+                observer->lineIgnored(lineNumber, std::string(kind));
         }
     }
 };

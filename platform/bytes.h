@@ -8,6 +8,17 @@
 
 /// Removes every leading and trailing byte with a value from 0 to 32.
 std::string Trim(std::string_view text);
+/// The same, as a view into text.
+inline std::string_view TrimView(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
+        --end;
+    return text.substr(begin, end - begin);
+}
 
 /// Changes the letters a to z to A to Z; every other byte stays.
 std::string UpperCase(std::string_view text);

@@ -15,6 +15,8 @@ private slots:
     void fieldsAndDoneFlag();
     void newFirstForgetsTheOldText();
     void cursorIsSharedWithoutInstance();
+    void viewsMoveTheSameCursor();
+    void splittingAFieldOfTheCurrentSplit();
 };
 
 static std::string bytes(const QByteArray &a)
@@ -99,6 +101,35 @@ void tst_MySplitu::cursorIsSharedWithoutInstance()
     QCOMPARE(module.SplitFirst("a,b,c", ","), std::string("a"));
     QCOMPARE(TMysplit::SplitNext(), std::string("b"));
     QCOMPARE(module.SplitNext(), std::string("c"));
+    QVERIFY(TMysplit::SplitDone());
+}
+
+void tst_MySplitu::viewsMoveTheSameCursor()
+{
+    const std::string line = "a, b,c";
+    QCOMPARE(TMysplit::SplitFirstView(line, ","), std::string_view("a"));
+    QCOMPARE(TMysplit::SplitNext(), std::string(" b"));
+    QVERIFY(!TMysplit::SplitDone());
+    QCOMPARE(TMysplit::SplitNextView(), std::string_view("c"));
+    QVERIFY(TMysplit::SplitDone());
+    QCOMPARE(TMysplit::SplitNextView(), std::string_view());
+    QCOMPARE(TMysplit::SplitNext(), std::string());
+    // The string form copies: the caller's text may go away before the next field is taken.
+    {
+        std::string temporary = "p;q";
+        QCOMPARE(TMysplit::SplitFirst(temporary, ";"), std::string("p"));
+        temporary.assign("overwritten");
+    }
+    QCOMPARE(TMysplit::SplitNext(), std::string("q"));
+}
+
+void tst_MySplitu::splittingAFieldOfTheCurrentSplit()
+{
+    QCOMPARE(TMysplit::SplitFirst("p:q,r:s", ","), std::string("p:q"));
+    const std::string_view field = TMysplit::SplitNextView(); // a view into the cursor's own copy
+    QCOMPARE(field, std::string_view("r:s"));
+    QCOMPARE(TMysplit::SplitFirst(field, ":"), std::string("r"));
+    QCOMPARE(TMysplit::SplitNext(), std::string("s"));
     QVERIFY(TMysplit::SplitDone());
 }
 

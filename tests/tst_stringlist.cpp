@@ -37,6 +37,8 @@ void tst_StringList::cutsLines_data()
     QTest::newRow("last line without end") << QByteArray("a\nlast") << Lines {"a", "last"};
     QTest::newRow("lf cr is two ends") << QByteArray("a\n\rb") << Lines {"a", "", "b"};
     QTest::newRow("cr cr lf") << QByteArray("a\r\r\nb") << Lines {"a", "", "b"};
+    QTest::newRow("several cr ends before an lf")
+        << QByteArray("a\rb\r\rc\r\nd\ne") << Lines {"a", "b", "", "c", "d", "e"};
     QTest::newRow("empty lines count") << QByteArray("\n\n") << Lines {"", ""};
     QTest::newRow("lone cr at end") << QByteArray("x\r") << Lines {"x"};
     QTest::newRow("nul ends the text") << QByteArray("a\nb\0c\nd\n", 8) << Lines {"a", "b"};
