@@ -169,8 +169,9 @@ const CodePages::Table *CodePages::singleByteTable(int codePage)
 {
     if (codePage == m_lastPage)
         return m_lastTable;
-    auto it = m_tables.find(codePage);
-    if (it == m_tables.end()) {
+    thread_local QHash<int, std::shared_ptr<Table>> tables;
+    auto it = tables.find(codePage);
+    if (it == tables.end()) {
         auto table = std::make_shared<Table>();
         if (codePage == Symbol || codePage == Wingdings) {
             const char16_t *source = codePage == Symbol ? kSymbol : kWingdings;
@@ -185,7 +186,7 @@ const CodePages::Table *CodePages::singleByteTable(int codePage)
                 (*table)[b] = one.size() == 1 ? one.at(0).unicode() : (b < 0x80 ? char16_t(b) : u'\uFFFD');
             }
         }
-        it = m_tables.insert(codePage, table);
+        it = tables.insert(codePage, table);
     }
     m_lastPage = codePage;
     m_lastTable = it->get();

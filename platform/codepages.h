@@ -1,7 +1,8 @@
 #pragma once
 // Decodes 8-bit text in the Windows code pages that RTF documents name (\ansicpg, \cpg,
 // \fcharset): single-byte pages through a 256-entry table built once per page, double-byte
-// pages (932, 936, 949, 950, ...) through Qt's converters. Two pseudo pages stand for the
+// pages (932, 936, 949, 950, ...) through Qt's converters. The tables are built once per
+// thread and shared by every CodePages of that thread. Two pseudo pages stand for the
 // symbol fonts, whose bytes are glyph numbers: Symbol (Greek letters, maths) and Wingdings
 // (the usual bullets). An unknown page decodes as Windows-1252. Never fails: bytes a page
 // cannot decode become U+FFFD.
@@ -39,7 +40,6 @@ private:
     const Table *singleByteTable(int codePage);
     QStringDecoder *multiByteDecoder(int codePage);
 
-    QHash<int, std::shared_ptr<Table>> m_tables;
     QHash<int, std::shared_ptr<QStringDecoder>> m_decoders;
     int m_lastPage = -1;
     const Table *m_lastTable = nullptr;

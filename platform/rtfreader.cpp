@@ -524,6 +524,8 @@ RtfResult Reader::run()
         return m_result;
     }
     m_states.reserve(RtfLimits::MaxDepth + 1);
+    // One edit for the whole document: Qt then lays out nothing and recounts frames once.
+    m_cursor.beginEditBlock();
     bool started = false;
     while (m_pos < m_size) {
         const char c = m_data[m_pos];
@@ -557,6 +559,7 @@ RtfResult Reader::run()
             break;
         }
     }
+    m_cursor.endEditBlock();
     return m_result;
 }
 
