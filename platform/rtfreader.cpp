@@ -250,6 +250,7 @@ struct State
     bool pictureShown = false; // ... and the picture is part of the body
     bool shapeInstance = false;// inside a shape's properties (\shpinst)
     bool nestedRowProps = false; // inside \nesttableprops
+    bool numberText = false;     // inside \pntext or \listtext
     CharProps chars;
     ParaProps para;
 };
@@ -1014,6 +1015,7 @@ void Reader::controlWord(Kw kw, int param, bool hasParam, bool ignorable)
     case Kw::Pntext:
     case Kw::Listtext:
         m_paraHasNumber = true;
+        t.numberText = true;
         return;
     default:
         break;
@@ -1172,7 +1174,17 @@ void Reader::applyProp(State &s, Kw kw, int param, bool hasParam)
     case Kw::Caps: c.caps = on; break;
     case Kw::Scaps: c.smallCaps = on; break;
     case Kw::V: c.hidden = on; break;
-    case Kw::Pard: p = ParaProps(); return;
+    case Kw::Pard: {
+        // Word writes \pard inside a list text; the paragraph stays in its table.
+        const bool inTable = p.inTable;
+        const int nesting = p.nesting;
+        p = ParaProps();
+        if (s.numberText) {
+            p.inTable = inTable;
+            p.nesting = nesting;
+        }
+        return;
+    }
     case Kw::Ql: p.alignment = Qt::AlignLeft; return;
     case Kw::Qr: p.alignment = Qt::AlignRight; return;
     case Kw::Qc: p.alignment = Qt::AlignHCenter; return;

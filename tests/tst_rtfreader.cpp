@@ -525,6 +525,8 @@ void tst_RtfReader::tableRowsGrowAndEnd_data()
     QTest::newRow("table ends at a plain paragraph") << QByteArray("\\trowd\\cellx1000\\intbl a\\cell\\row\\pard b\\par c")
                                                      << QStringLiteral("a\nb\nc") << 1;
     QTest::newRow("cells without intbl") << QByteArray(" a\\cell b\\cell\\row") << QStringLiteral("a\nb") << 1;
+    QTest::newRow("pard inside a list text") << QByteArray("\\trowd\\cellx1000\\pard\\intbl{\\pntext\\pard\\plain 1.\\tab}a\\cell\\row")
+                                             << QStringLiteral("1.\ta") << 1;
     QTest::newRow("row without cells") << QByteArray("\\trowd\\cellx1000\\row x") << QStringLiteral("x") << 0;
     QTest::newRow("unfinished table") << QByteArray("\\trowd\\cellx1000\\intbl a\\cell b") << QStringLiteral("a\tb") << 2;
 }
