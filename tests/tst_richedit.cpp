@@ -32,6 +32,7 @@ private slots:
     void loadReplacesWholeContent();
     void linkClickEmitsHrefAsWritten();
     void clickOutsideLinkEmitsNothing();
+    void rtfHyperlinkClickEmitsFieldTarget();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -215,6 +216,23 @@ void tst_RichEdit::clickOutsideLinkEmitsNothing()
     QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pointInside(pane, QStringLiteral("words")));
     QTest::mouseClick(pane.viewport(), Qt::RightButton, {}, pointInside(pane, QStringLiteral("link")));
     QCOMPARE(spy.count(), 0);
+}
+
+void tst_RichEdit::rtfHyperlinkClickEmitsFieldTarget()
+{
+    TRichEdit pane;
+    pane.resize(300, 120);
+    pane.Lines().LoadFromStream(
+        "{\\rtf1\\ansi Visit {\\field{\\*\\fldinst HYPERLINK \"docs\\\\\\\\Setup Guide.htm\"}{\\fldrslt our guide}} today.}");
+    QCOMPARE(pane.Lines().Text(), QStringLiteral("Visit our guide today."));
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QSignalSpy spy(&pane, &TRichEdit::linkActivated);
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pointInside(pane, QStringLiteral("guide")));
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("docs\\Setup Guide.htm"));
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pointInside(pane, QStringLiteral("today")));
+    QCOMPARE(spy.count(), 1);
 }
 
 QTEST_MAIN(tst_RichEdit)
