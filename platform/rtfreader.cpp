@@ -26,6 +26,7 @@ namespace {
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kMaxTwips = 31680; // 22 inches, the largest page Word accepts
 constexpr int kStructuralBlock = QTextFormat::UserProperty + 1; // see richtext.h
+constexpr int kRowsPerTable = 100;
 
 int clampTwips(int value)
 {
@@ -1803,8 +1804,21 @@ void Reader::enterCell(TableCtx &ctx)
             ctx.column = columns - 1;
         }
     }
-    if (ctx.row >= ctx.table->rows())
-        ctx.table->appendRows(ctx.row - ctx.table->rows() + 1);
+    if (ctx.row >= ctx.table->rows()) {
+        if (ctx.row >= kRowsPerTable) {
+            // Qt recounts a table's whole grid for every row added: a long table goes on in
+            // a fresh QTextTable of the same format, right below, to keep reading linear.
+            const QTextTableFormat format = ctx.table->format();
+            const int columns = ctx.table->columns();
+            m_cursor.setPosition(ctx.table->lastPosition() + 1);
+            markStructural();
+            ctx.table = m_cursor.insertTable(1, columns, format);
+            ctx.row = 0;
+            std::fill(ctx.verticalStart.begin(), ctx.verticalStart.end(), -1);
+        } else {
+            ctx.table->appendRows(ctx.row - ctx.table->rows() + 1);
+        }
+    }
     const QTextTableCell cell = ctx.table->cellAt(ctx.row, ctx.column);
     m_cursor = cell.lastCursorPosition();
     m_blockPending = cell.firstPosition() != cell.lastPosition();

@@ -116,6 +116,7 @@ private slots:
     void tablesKeepCellsWidthsAndBorders();
     void tablesMergeCells();
     void nestedTablesGoInsideCells();
+    void longTablesGoOnInFreshTables();
     void tableRowsGrowAndEnd_data();
     void tableRowsGrowAndEnd();
     void pictures_data();
@@ -509,6 +510,31 @@ void tst_RtfReader::nestedTablesGoInsideCells()
     QCOMPARE(inner->columns(), 2);
     QCOMPARE(inner->format().columnWidthConstraints().value(1), QTextLength(QTextLength::FixedLength, 1000 / 15.0));
     QCOMPARE(documentText(document), QStringLiteral("outer\ninner1\tinner2\nend\nafter"));
+}
+
+void tst_RtfReader::longTablesGoOnInFreshTables()
+{
+    QByteArray body;
+    QString expected;
+    for (int row = 0; row < 250; ++row) {
+        body += "\\trowd\\clbrdrb\\brdrs\\cellx1500\\cellx3000\\intbl r" + QByteArray::number(row) + "\\cell x\\cell\\row\n";
+        expected += QStringLiteral("r%1\tx\n").arg(row);
+    }
+    QTextDocument document;
+    readRtf(rtf(body + "\\pard after"), document);
+    QCOMPARE(documentText(document), expected + QStringLiteral("after"));
+    QList<QTextTable *> tables;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            tables << table;
+    }
+    QCOMPARE(tables.size(), 3);
+    QCOMPARE(tables.at(0)->rows() + tables.at(1)->rows() + tables.at(2)->rows(), 250);
+    for (QTextTable *table : tables) {
+        QCOMPARE(table->columns(), 2);
+        QCOMPARE(table->format().columnWidthConstraints().value(1), QTextLength(QTextLength::FixedLength, 100));
+        QCOMPARE(table->cellAt(table->rows() - 1, 0).format().toTableCellFormat().bottomBorder(), 1.0);
+    }
 }
 
 void tst_RtfReader::tableRowsGrowAndEnd_data()
