@@ -78,12 +78,12 @@ void registerCorpus()
         readRtf(rtf, document);
         const QString html = document.toHtml();
         const std::string name = info.fileName().toStdString();
-        benchmark::RegisterBenchmark(("BM_ReadRtf_Corpus/" + name).c_str(),
-                                     [rtf](benchmark::State &state) { readRtfInto(state, rtf); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_SetHtml_Corpus/" + name).c_str(),
-                                     [html](benchmark::State &state) { setHtmlInto(state, html); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ReadRtf_Corpus/" + name).c_str(), [rtf](benchmark::State &state) {
+            readRtfInto(state, rtf);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_SetHtml_Corpus/" + name).c_str(), [html](benchmark::State &state) {
+            setHtmlInto(state, html);
+        })->Unit(benchmark::kMillisecond);
     }
 }
 

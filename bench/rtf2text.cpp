@@ -28,7 +28,7 @@ int main(int argc, char **argv)
         const RtfResult result = readRtf(bytes, document);
         if (result.error != RtfError::None)
             std::fprintf(stderr, "rtf2text: problem %d at byte %lld\n", static_cast<int>(result.error),
-                         static_cast<long long>(result.offset));
+                static_cast<long long>(result.offset));
     } else if (loadRichText(bytes, document) != RichTextError::None) {
         std::fprintf(stderr, "rtf2text: neither RTF nor text\n");
         return 1;

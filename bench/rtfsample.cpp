@@ -2,9 +2,9 @@
 
 namespace {
 
-const char *const kWords[] = {"disc", "install", "product", "setup", "the", "a", "program", "runs",
-                              "from", "folder", "with", "picture", "and", "document", "more",
-                              "information", "about", "version", "release", "notes", "reader", "text"};
+const char *const kWords[]
+    = {"disc", "install", "product", "setup", "the", "a", "program", "runs", "from", "folder", "with", "picture", "and",
+        "document", "more", "information", "about", "version", "release", "notes", "reader", "text"};
 
 struct Style
 {
@@ -42,7 +42,8 @@ std::pair<QByteArray, QByteArray> sampleDocuments(qsizetype minimumBytes)
             rtf += "\\pard\\par\n";
             html += "<table border=\"1\" cellspacing=\"0\">\n";
             for (int row = 0; row < 3; ++row) {
-                rtf += "\\trowd\\trgaph108\\clbrdrb\\brdrs\\cellx2000\\clbrdrb\\brdrs\\cellx4000\\clbrdrb\\brdrs\\cellx6000\n";
+                rtf += "\\trowd\\trgaph108\\clbrdrb\\brdrs\\cellx2000\\clbrdrb\\brdrs\\cellx4000\\clbrdrb\\brdrs\\cellx"
+                       "6000\n";
                 html += "<tr>";
                 for (int cell = 0; cell < 3; ++cell) {
                     const QByteArray word = kWords[next() % 22];
@@ -59,8 +60,8 @@ std::pair<QByteArray, QByteArray> sampleDocuments(qsizetype minimumBytes)
         static const char *const rtfAlign[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
         static const char *const htmlAlign[] = {"left", "center", "right", "justify"};
         rtf += QByteArray("\\pard") + rtfAlign[align] + "\\li" + QByteArray::number((paragraph % 3) * 360) + "\\sa120 ";
-        html += QByteArray("<p align=\"") + htmlAlign[align] + "\" style=\"margin-left:" + QByteArray::number((paragraph % 3) * 24)
-            + "px; margin-bottom:8px\">";
+        html += QByteArray("<p align=\"") + htmlAlign[align]
+            + "\" style=\"margin-left:" + QByteArray::number((paragraph % 3) * 24) + "px; margin-bottom:8px\">";
         const int words = 40 + static_cast<int>(next() % 60);
         for (int w = 0; w < words; ++w) {
             const QByteArray word = kWords[next() % 22];

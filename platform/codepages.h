@@ -19,8 +19,8 @@ class QStringDecoder;
 class CodePages
 {
 public:
-    static constexpr int Symbol = 42;      // Windows' own number for the symbol "code page"
-    static constexpr int Wingdings = -42;  // ours: Wingdings glyph numbers
+    static constexpr int Symbol = 42; // Windows' own number for the symbol "code page"
+    static constexpr int Wingdings = -42; // ours: Wingdings glyph numbers
 
     CodePages();
     ~CodePages();

@@ -7,7 +7,8 @@
 
 class QTextDocument;
 
-enum class RichTextError {
+enum class RichTextError
+{
     None,
     NotText, // not RTF and holding a NUL byte: neither RTF nor plain text
 };

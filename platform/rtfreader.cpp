@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QUrl>
 
@@ -33,6 +33,7 @@ int clampTwips(int value)
     return std::clamp(value, -kMaxTwips, kMaxTwips);
 }
 
+// clang-format off
 enum class Kw {
     Unknown,
     // document
@@ -162,6 +163,8 @@ const std::unordered_map<std::string_view, Kw> &keywords()
     return table;
 }
 
+// clang-format on
+
 Kw lookup(std::string_view word)
 {
     const auto &table = keywords();
@@ -170,21 +173,36 @@ Kw lookup(std::string_view word)
 }
 
 // What the text of a group is for.
-enum class Dest : quint8 {
-    Body,           // shown
-    Drop,           // not shown; control words still count (shape properties, nested table rows)
+enum class Dest : quint8
+{
+    Body, // shown
+    Drop, // not shown; control words still count (shape properties, nested table rows)
     FontTable,
     ColorTable,
     StyleSheet,
-    FieldInst,      // a field's instruction, kept for hyperlinks
-    Picture,        // hex or binary picture data
-    Numbering,      // a \pn group: numbering settings of the paragraph
+    FieldInst, // a field's instruction, kept for hyperlinks
+    Picture, // hex or binary picture data
+    Numbering, // a \pn group: numbering settings of the paragraph
     NumberingBefore,
     NumberingAfter,
 };
 
-enum Underline : quint8 { NoUnderline, SingleLine, DottedLine, DashedLine, DashDotLine, DashDotDotLine, WaveLine };
-enum Vertical : quint8 { Baseline, Superscript, Subscript };
+enum Underline : quint8
+{
+    NoUnderline,
+    SingleLine,
+    DottedLine,
+    DashedLine,
+    DashDotLine,
+    DashDotDotLine,
+    WaveLine
+};
+enum Vertical : quint8
+{
+    Baseline,
+    Superscript,
+    Subscript
+};
 
 struct CharProps
 {
@@ -205,7 +223,17 @@ struct CharProps
     bool operator==(const CharProps &) const = default;
 };
 
-enum class NumberKind : quint8 { None, Bullet, Decimal, UpperLetter, LowerLetter, UpperRoman, LowerRoman, Continue };
+enum class NumberKind : quint8
+{
+    None,
+    Bullet,
+    Decimal,
+    UpperLetter,
+    LowerLetter,
+    UpperRoman,
+    LowerRoman,
+    Continue
+};
 
 struct Numbering
 {
@@ -243,15 +271,15 @@ struct ParaProps
 struct State
 {
     Dest dest = Dest::Body;
-    Dest resume = Dest::Body;  // what \ud, \result and \shptxt return to inside wrappers
-    int unicodeSkip = 1;       // \uc
-    int field = -1;            // index into the reader's fields, inside \field
-    bool styleEntry = false;   // this group is one entry of the style sheet
+    Dest resume = Dest::Body; // what \ud, \result and \shptxt return to inside wrappers
+    int unicodeSkip = 1; // \uc
+    int field = -1; // index into the reader's fields, inside \field
+    bool styleEntry = false; // this group is one entry of the style sheet
     bool pictureGroup = false; // this group began a picture
     bool pictureShown = false; // ... and the picture is part of the body
-    bool shapeInstance = false;// inside a shape's properties (\shpinst)
+    bool shapeInstance = false; // inside a shape's properties (\shpinst)
     bool nestedRowProps = false; // inside \nesttableprops
-    bool numberText = false;     // inside \pntext or \listtext
+    bool numberText = false; // inside \pntext or \listtext
     CharProps chars;
     ParaProps para;
 };
@@ -284,7 +312,16 @@ struct BorderDef
     bool set = false;
 };
 
-enum Side { Top, Left, Bottom, Right, InsideH, InsideV, SideCount };
+enum Side
+{
+    Top,
+    Left,
+    Bottom,
+    Right,
+    InsideH,
+    InsideV,
+    SideCount
+};
 
 struct CellDef
 {
@@ -314,11 +351,19 @@ struct TableCtx
     int row = 0;
     int column = 0;
     bool inCell = false;
-    int widthColumns = 0;           // columns whose width is already set
+    int widthColumns = 0; // columns whose width is already set
     std::vector<int> verticalStart; // per column: first row of a vertical merge, -1 when none
 };
 
-enum class PictureKind { None, Png, Jpeg, Dib, DeviceBitmap, Metafile };
+enum class PictureKind
+{
+    None,
+    Png,
+    Jpeg,
+    Dib,
+    DeviceBitmap,
+    Metafile
+};
 
 struct Picture
 {
@@ -335,7 +380,13 @@ struct Picture
     int nibble = -1; // pending high half of a hex byte
 };
 
-enum class BorderTarget { None, Cell, Row, Paragraph };
+enum class BorderTarget
+{
+    None,
+    Cell,
+    Row,
+    Paragraph
+};
 
 class Reader
 {
@@ -507,8 +558,7 @@ Reader::Reader(const QByteArray &bytes, QTextDocument &document)
     : m_data(bytes.constData())
     , m_size(bytes.size())
     , m_document(document)
-{
-}
+{ }
 
 void Reader::note(RtfError error, qsizetype offset)
 {
@@ -639,7 +689,8 @@ void Reader::readControl()
 
     const bool ignorable = m_ignorable;
     m_ignorable = false;
-    const Kw kw = tooLong ? Kw::Unknown : lookup(std::string_view(m_data + wordStart, static_cast<std::size_t>(wordLength)));
+    const Kw kw
+        = tooLong ? Kw::Unknown : lookup(std::string_view(m_data + wordStart, static_cast<std::size_t>(wordLength)));
 
     if (kw == Kw::Bin) {
         qint64 length = hasParam ? std::max(param, 0) : 0;
@@ -772,7 +823,8 @@ void Reader::closeGroup()
         return;
     }
     State &parent = m_states[m_states.size() - 2];
-    if (closing.dest == Dest::Numbering || closing.dest == Dest::NumberingBefore || closing.dest == Dest::NumberingAfter)
+    if (closing.dest == Dest::Numbering || closing.dest == Dest::NumberingBefore
+        || closing.dest == Dest::NumberingAfter)
         parent.para.numbering = closing.para.numbering;
     if (depth == m_fontTableDepth)
         m_fontTableDepth = -1;
@@ -837,10 +889,15 @@ void Reader::controlWord(Kw kw, int param, bool hasParam, bool ignorable)
             if (m_fontEntry >= 0 && param > 0)
                 m_fonts[m_fontEntry].codePage = param;
             return;
-        case Kw::Froman: case Kw::Fswiss: case Kw::Fmodern: case Kw::Fscript: case Kw::Fdecor: case Kw::Ftech:
+        case Kw::Froman:
+        case Kw::Fswiss:
+        case Kw::Fmodern:
+        case Kw::Fscript:
+        case Kw::Fdecor:
+        case Kw::Ftech:
             if (m_fontEntry >= 0) {
                 static const QFont::StyleHint hints[] = {QFont::Serif, QFont::SansSerif, QFont::TypeWriter,
-                                                         QFont::Cursive, QFont::Decorative, QFont::AnyStyle};
+                    QFont::Cursive, QFont::Decorative, QFont::AnyStyle};
                 m_fonts[m_fontEntry].hint = hints[static_cast<int>(kw) - static_cast<int>(Kw::Froman)];
             }
             return;
@@ -932,20 +989,48 @@ void Reader::controlWord(Kw kw, int param, bool hasParam, bool ignorable)
     case Kw::Tab:
         textChar('\t');
         return;
-    case Kw::Lquote: textChar(0x2018); return;
-    case Kw::Rquote: textChar(0x2019); return;
-    case Kw::Ldblquote: textChar(0x201C); return;
-    case Kw::Rdblquote: textChar(0x201D); return;
-    case Kw::Bullet: textChar(0x2022); return;
-    case Kw::Endash: textChar(0x2013); return;
-    case Kw::Emdash: textChar(0x2014); return;
-    case Kw::Enspace: textChar(0x2002); return;
-    case Kw::Emspace: textChar(0x2003); return;
-    case Kw::Qmspace: textChar(0x2005); return;
-    case Kw::Zwj: textChar(0x200D); return;
-    case Kw::Zwnj: textChar(0x200C); return;
-    case Kw::Ltrmark: textChar(0x200E); return;
-    case Kw::Rtlmark: textChar(0x200F); return;
+    case Kw::Lquote:
+        textChar(0x2018);
+        return;
+    case Kw::Rquote:
+        textChar(0x2019);
+        return;
+    case Kw::Ldblquote:
+        textChar(0x201C);
+        return;
+    case Kw::Rdblquote:
+        textChar(0x201D);
+        return;
+    case Kw::Bullet:
+        textChar(0x2022);
+        return;
+    case Kw::Endash:
+        textChar(0x2013);
+        return;
+    case Kw::Emdash:
+        textChar(0x2014);
+        return;
+    case Kw::Enspace:
+        textChar(0x2002);
+        return;
+    case Kw::Emspace:
+        textChar(0x2003);
+        return;
+    case Kw::Qmspace:
+        textChar(0x2005);
+        return;
+    case Kw::Zwj:
+        textChar(0x200D);
+        return;
+    case Kw::Zwnj:
+        textChar(0x200C);
+        return;
+    case Kw::Ltrmark:
+        textChar(0x200E);
+        return;
+    case Kw::Rtlmark:
+        textChar(0x200F);
+        return;
     case Kw::U: {
         int code = param;
         if (code < 0)
@@ -1153,28 +1238,78 @@ void Reader::applyProp(State &s, Kw kw, int param, bool hasParam)
         c = plain;
         break;
     }
-    case Kw::F: c.font = param; break;
-    case Kw::Fs: c.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24; break;
-    case Kw::B: c.bold = on; break;
-    case Kw::I: c.italic = on; break;
-    case Kw::Ul: case Kw::Ulw: case Kw::Uldb: case Kw::Ulth: c.underline = on ? SingleLine : NoUnderline; break;
-    case Kw::Uld: c.underline = on ? DottedLine : NoUnderline; break;
-    case Kw::Uldash: c.underline = on ? DashedLine : NoUnderline; break;
-    case Kw::Uldashd: c.underline = on ? DashDotLine : NoUnderline; break;
-    case Kw::Uldashdd: c.underline = on ? DashDotDotLine : NoUnderline; break;
-    case Kw::Ulwave: c.underline = on ? WaveLine : NoUnderline; break;
-    case Kw::Ulnone: c.underline = NoUnderline; break;
-    case Kw::Strike: case Kw::Striked: c.strike = on; break;
-    case Kw::Cf: c.foreground = std::max(param, 0); break;
-    case Kw::Cb: case Kw::Highlight: case Kw::Chcbpat: c.background = std::max(param, 0); break;
-    case Kw::Super: c.vertical = Superscript; break;
-    case Kw::Sub: c.vertical = Subscript; break;
-    case Kw::Nosupersub: c.vertical = Baseline; break;
-    case Kw::Up: c.vertical = param > 0 ? Superscript : Baseline; break;
-    case Kw::Dn: c.vertical = param > 0 ? Subscript : Baseline; break;
-    case Kw::Caps: c.caps = on; break;
-    case Kw::Scaps: c.smallCaps = on; break;
-    case Kw::V: c.hidden = on; break;
+    case Kw::F:
+        c.font = param;
+        break;
+    case Kw::Fs:
+        c.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24;
+        break;
+    case Kw::B:
+        c.bold = on;
+        break;
+    case Kw::I:
+        c.italic = on;
+        break;
+    case Kw::Ul:
+    case Kw::Ulw:
+    case Kw::Uldb:
+    case Kw::Ulth:
+        c.underline = on ? SingleLine : NoUnderline;
+        break;
+    case Kw::Uld:
+        c.underline = on ? DottedLine : NoUnderline;
+        break;
+    case Kw::Uldash:
+        c.underline = on ? DashedLine : NoUnderline;
+        break;
+    case Kw::Uldashd:
+        c.underline = on ? DashDotLine : NoUnderline;
+        break;
+    case Kw::Uldashdd:
+        c.underline = on ? DashDotDotLine : NoUnderline;
+        break;
+    case Kw::Ulwave:
+        c.underline = on ? WaveLine : NoUnderline;
+        break;
+    case Kw::Ulnone:
+        c.underline = NoUnderline;
+        break;
+    case Kw::Strike:
+    case Kw::Striked:
+        c.strike = on;
+        break;
+    case Kw::Cf:
+        c.foreground = std::max(param, 0);
+        break;
+    case Kw::Cb:
+    case Kw::Highlight:
+    case Kw::Chcbpat:
+        c.background = std::max(param, 0);
+        break;
+    case Kw::Super:
+        c.vertical = Superscript;
+        break;
+    case Kw::Sub:
+        c.vertical = Subscript;
+        break;
+    case Kw::Nosupersub:
+        c.vertical = Baseline;
+        break;
+    case Kw::Up:
+        c.vertical = param > 0 ? Superscript : Baseline;
+        break;
+    case Kw::Dn:
+        c.vertical = param > 0 ? Subscript : Baseline;
+        break;
+    case Kw::Caps:
+        c.caps = on;
+        break;
+    case Kw::Scaps:
+        c.smallCaps = on;
+        break;
+    case Kw::V:
+        c.hidden = on;
+        break;
     case Kw::Pard: {
         // Word writes \pard inside a list text; the paragraph stays in its table.
         const bool inTable = p.inTable;
@@ -1186,20 +1321,51 @@ void Reader::applyProp(State &s, Kw kw, int param, bool hasParam)
         }
         return;
     }
-    case Kw::Ql: p.alignment = Qt::AlignLeft; return;
-    case Kw::Qr: p.alignment = Qt::AlignRight; return;
-    case Kw::Qc: p.alignment = Qt::AlignHCenter; return;
-    case Kw::Qj: case Kw::Qd: p.alignment = Qt::AlignJustify; return;
-    case Kw::Li: case Kw::Lin: p.left = clampTwips(param); return;
-    case Kw::Ri: case Kw::Rin: p.right = clampTwips(param); return;
-    case Kw::Fi: p.firstLine = clampTwips(param); return;
-    case Kw::Sb: p.before = std::clamp(param, 0, kMaxTwips); return;
-    case Kw::Sa: p.after = std::clamp(param, 0, kMaxTwips); return;
-    case Kw::Sl: p.lineSpacing = clampTwips(param); return;
-    case Kw::Slmult: p.lineMultiple = on; return;
-    case Kw::Tqr: p.nextTabType = QTextOption::RightTab; return;
-    case Kw::Tqc: p.nextTabType = QTextOption::CenterTab; return;
-    case Kw::Tqdec: p.nextTabType = QTextOption::DelimiterTab; return;
+    case Kw::Ql:
+        p.alignment = Qt::AlignLeft;
+        return;
+    case Kw::Qr:
+        p.alignment = Qt::AlignRight;
+        return;
+    case Kw::Qc:
+        p.alignment = Qt::AlignHCenter;
+        return;
+    case Kw::Qj:
+    case Kw::Qd:
+        p.alignment = Qt::AlignJustify;
+        return;
+    case Kw::Li:
+    case Kw::Lin:
+        p.left = clampTwips(param);
+        return;
+    case Kw::Ri:
+    case Kw::Rin:
+        p.right = clampTwips(param);
+        return;
+    case Kw::Fi:
+        p.firstLine = clampTwips(param);
+        return;
+    case Kw::Sb:
+        p.before = std::clamp(param, 0, kMaxTwips);
+        return;
+    case Kw::Sa:
+        p.after = std::clamp(param, 0, kMaxTwips);
+        return;
+    case Kw::Sl:
+        p.lineSpacing = clampTwips(param);
+        return;
+    case Kw::Slmult:
+        p.lineMultiple = on;
+        return;
+    case Kw::Tqr:
+        p.nextTabType = QTextOption::RightTab;
+        return;
+    case Kw::Tqc:
+        p.nextTabType = QTextOption::CenterTab;
+        return;
+    case Kw::Tqdec:
+        p.nextTabType = QTextOption::DelimiterTab;
+        return;
     case Kw::Tx:
         if (p.tabs.size() < RtfLimits::MaxTabStops) {
             const QChar delimiter = p.nextTabType == QTextOption::DelimiterTab ? QLatin1Char('.') : QChar();
@@ -1207,11 +1373,21 @@ void Reader::applyProp(State &s, Kw kw, int param, bool hasParam)
         }
         p.nextTabType = QTextOption::LeftTab;
         return;
-    case Kw::Intbl: p.inTable = on; return;
-    case Kw::Itap: p.nesting = std::clamp(param, 0, RtfLimits::MaxTableNesting + 1); return;
-    case Kw::Cbpat: p.shading = std::max(param, 0); return;
-    case Kw::Rtlpar: p.rightToLeft = true; return;
-    case Kw::Ltrpar: p.rightToLeft = false; return;
+    case Kw::Intbl:
+        p.inTable = on;
+        return;
+    case Kw::Itap:
+        p.nesting = std::clamp(param, 0, RtfLimits::MaxTableNesting + 1);
+        return;
+    case Kw::Cbpat:
+        p.shading = std::max(param, 0);
+        return;
+    case Kw::Rtlpar:
+        p.rightToLeft = true;
+        return;
+    case Kw::Ltrpar:
+        p.rightToLeft = false;
+        return;
     default:
         return;
     }
@@ -1235,16 +1411,42 @@ void Reader::numberingWord(Kw kw, int param)
 {
     Numbering &n = state().para.numbering;
     switch (kw) {
-    case Kw::Pnlvl: n.level = std::clamp(param, 1, 9) - 1; break;
-    case Kw::Pnlvlblt: n.kind = NumberKind::Bullet; break;
-    case Kw::Pnlvlbody: if (n.kind == NumberKind::None) n.kind = NumberKind::Decimal; break;
-    case Kw::Pnlvlcont: n.kind = NumberKind::Continue; break;
-    case Kw::Pndec: if (n.kind != NumberKind::Bullet) n.kind = NumberKind::Decimal; break;
-    case Kw::Pnucltr: if (n.kind != NumberKind::Bullet) n.kind = NumberKind::UpperLetter; break;
-    case Kw::Pnlcltr: if (n.kind != NumberKind::Bullet) n.kind = NumberKind::LowerLetter; break;
-    case Kw::Pnucrm: if (n.kind != NumberKind::Bullet) n.kind = NumberKind::UpperRoman; break;
-    case Kw::Pnlcrm: if (n.kind != NumberKind::Bullet) n.kind = NumberKind::LowerRoman; break;
-    case Kw::Pnstart: n.start = std::clamp(param, 0, 32767); break;
+    case Kw::Pnlvl:
+        n.level = std::clamp(param, 1, 9) - 1;
+        break;
+    case Kw::Pnlvlblt:
+        n.kind = NumberKind::Bullet;
+        break;
+    case Kw::Pnlvlbody:
+        if (n.kind == NumberKind::None)
+            n.kind = NumberKind::Decimal;
+        break;
+    case Kw::Pnlvlcont:
+        n.kind = NumberKind::Continue;
+        break;
+    case Kw::Pndec:
+        if (n.kind != NumberKind::Bullet)
+            n.kind = NumberKind::Decimal;
+        break;
+    case Kw::Pnucltr:
+        if (n.kind != NumberKind::Bullet)
+            n.kind = NumberKind::UpperLetter;
+        break;
+    case Kw::Pnlcltr:
+        if (n.kind != NumberKind::Bullet)
+            n.kind = NumberKind::LowerLetter;
+        break;
+    case Kw::Pnucrm:
+        if (n.kind != NumberKind::Bullet)
+            n.kind = NumberKind::UpperRoman;
+        break;
+    case Kw::Pnlcrm:
+        if (n.kind != NumberKind::Bullet)
+            n.kind = NumberKind::LowerRoman;
+        break;
+    case Kw::Pnstart:
+        n.start = std::clamp(param, 0, 32767);
+        break;
     case Kw::Pnf:
         n.font = param;
         state().chars.font = param; // the texts before and after are in this font
@@ -1291,29 +1493,83 @@ void Reader::tableWord(Kw kw, int param, bool hasParam)
         def.pending = CellDef();
         m_borderTarget = BorderTarget::None;
         return;
-    case Kw::Trgaph: def.gap = std::clamp(param, 0, 1440); return;
-    case Kw::Trleft: def.left = clampTwips(param); return;
-    case Kw::Trql: def.alignment = Qt::AlignLeft; return;
-    case Kw::Trqr: def.alignment = Qt::AlignRight; return;
-    case Kw::Trqc: def.alignment = Qt::AlignHCenter; return;
-    case Kw::Clbrdrt: m_borderTarget = BorderTarget::Cell; m_borderSide = Top; return;
-    case Kw::Clbrdrl: m_borderTarget = BorderTarget::Cell; m_borderSide = Left; return;
-    case Kw::Clbrdrb: m_borderTarget = BorderTarget::Cell; m_borderSide = Bottom; return;
-    case Kw::Clbrdrr: m_borderTarget = BorderTarget::Cell; m_borderSide = Right; return;
-    case Kw::Trbrdrt: m_borderTarget = BorderTarget::Row; m_borderSide = Top; return;
-    case Kw::Trbrdrl: m_borderTarget = BorderTarget::Row; m_borderSide = Left; return;
-    case Kw::Trbrdrb: m_borderTarget = BorderTarget::Row; m_borderSide = Bottom; return;
-    case Kw::Trbrdrr: m_borderTarget = BorderTarget::Row; m_borderSide = Right; return;
-    case Kw::Trbrdrh: m_borderTarget = BorderTarget::Row; m_borderSide = InsideH; return;
-    case Kw::Trbrdrv: m_borderTarget = BorderTarget::Row; m_borderSide = InsideV; return;
-    case Kw::Brdrt: case Kw::Brdrl: case Kw::Brdrb: case Kw::Brdrr: case Kw::Box:
+    case Kw::Trgaph:
+        def.gap = std::clamp(param, 0, 1440);
+        return;
+    case Kw::Trleft:
+        def.left = clampTwips(param);
+        return;
+    case Kw::Trql:
+        def.alignment = Qt::AlignLeft;
+        return;
+    case Kw::Trqr:
+        def.alignment = Qt::AlignRight;
+        return;
+    case Kw::Trqc:
+        def.alignment = Qt::AlignHCenter;
+        return;
+    case Kw::Clbrdrt:
+        m_borderTarget = BorderTarget::Cell;
+        m_borderSide = Top;
+        return;
+    case Kw::Clbrdrl:
+        m_borderTarget = BorderTarget::Cell;
+        m_borderSide = Left;
+        return;
+    case Kw::Clbrdrb:
+        m_borderTarget = BorderTarget::Cell;
+        m_borderSide = Bottom;
+        return;
+    case Kw::Clbrdrr:
+        m_borderTarget = BorderTarget::Cell;
+        m_borderSide = Right;
+        return;
+    case Kw::Trbrdrt:
+        m_borderTarget = BorderTarget::Row;
+        m_borderSide = Top;
+        return;
+    case Kw::Trbrdrl:
+        m_borderTarget = BorderTarget::Row;
+        m_borderSide = Left;
+        return;
+    case Kw::Trbrdrb:
+        m_borderTarget = BorderTarget::Row;
+        m_borderSide = Bottom;
+        return;
+    case Kw::Trbrdrr:
+        m_borderTarget = BorderTarget::Row;
+        m_borderSide = Right;
+        return;
+    case Kw::Trbrdrh:
+        m_borderTarget = BorderTarget::Row;
+        m_borderSide = InsideH;
+        return;
+    case Kw::Trbrdrv:
+        m_borderTarget = BorderTarget::Row;
+        m_borderSide = InsideV;
+        return;
+    case Kw::Brdrt:
+    case Kw::Brdrl:
+    case Kw::Brdrb:
+    case Kw::Brdrr:
+    case Kw::Box:
         m_borderTarget = BorderTarget::Paragraph; // paragraph borders are not drawn
         return;
-    case Kw::Clcbpat: def.pending.shading = std::max(param, 0); return;
-    case Kw::Clmgf: def.pending.mergeFirst = true; return;
-    case Kw::Clmrg: def.pending.merged = true; return;
-    case Kw::Clvmgf: def.pending.vMergeFirst = true; return;
-    case Kw::Clvmrg: def.pending.vMerged = true; return;
+    case Kw::Clcbpat:
+        def.pending.shading = std::max(param, 0);
+        return;
+    case Kw::Clmgf:
+        def.pending.mergeFirst = true;
+        return;
+    case Kw::Clmrg:
+        def.pending.merged = true;
+        return;
+    case Kw::Clvmgf:
+        def.pending.vMergeFirst = true;
+        return;
+    case Kw::Clvmrg:
+        def.pending.vMerged = true;
+        return;
     default:
         break;
     }
@@ -1322,19 +1578,43 @@ void Reader::tableWord(Kw kw, int param, bool hasParam)
         return;
     border->set = true;
     switch (kw) {
-    case Kw::Brdrs: border->style = QTextFrameFormat::BorderStyle_Solid; border->width = std::max(border->width, 1); break;
-    case Kw::Brdrth: border->style = QTextFrameFormat::BorderStyle_Solid; border->width = std::max(border->width, 2); break;
-    case Kw::Brdrdb: border->style = QTextFrameFormat::BorderStyle_Double; border->width = std::max(border->width, 3); break;
-    case Kw::Brdrdot: border->style = QTextFrameFormat::BorderStyle_Dotted; border->width = std::max(border->width, 1); break;
-    case Kw::Brdrdash: border->style = QTextFrameFormat::BorderStyle_Dashed; border->width = std::max(border->width, 1); break;
-    case Kw::Brdrhair: border->style = QTextFrameFormat::BorderStyle_Solid; border->width = 1; break;
+    case Kw::Brdrs:
+        border->style = QTextFrameFormat::BorderStyle_Solid;
+        border->width = std::max(border->width, 1);
+        break;
+    case Kw::Brdrth:
+        border->style = QTextFrameFormat::BorderStyle_Solid;
+        border->width = std::max(border->width, 2);
+        break;
+    case Kw::Brdrdb:
+        border->style = QTextFrameFormat::BorderStyle_Double;
+        border->width = std::max(border->width, 3);
+        break;
+    case Kw::Brdrdot:
+        border->style = QTextFrameFormat::BorderStyle_Dotted;
+        border->width = std::max(border->width, 1);
+        break;
+    case Kw::Brdrdash:
+        border->style = QTextFrameFormat::BorderStyle_Dashed;
+        border->width = std::max(border->width, 1);
+        break;
+    case Kw::Brdrhair:
+        border->style = QTextFrameFormat::BorderStyle_Solid;
+        border->width = 1;
+        break;
     case Kw::Brdrw:
         if (hasParam)
             border->width = std::clamp(static_cast<int>(param / kTwipsPerPixel + 0.5), 1, 20);
         break;
-    case Kw::Brdrcf: border->color = std::max(param, 0); break;
-    case Kw::Brdrnone: border->width = 0; border->style = QTextFrameFormat::BorderStyle_None; break;
-    default: break;
+    case Kw::Brdrcf:
+        border->color = std::max(param, 0);
+        break;
+    case Kw::Brdrnone:
+        border->width = 0;
+        border->style = QTextFrameFormat::BorderStyle_None;
+        break;
+    default:
+        break;
     }
 }
 
@@ -1342,20 +1622,50 @@ void Reader::pictureWord(Kw kw, int param)
 {
     Picture &p = m_picture;
     switch (kw) {
-    case Kw::Pngblip: p.kind = PictureKind::Png; break;
-    case Kw::Jpegblip: p.kind = PictureKind::Jpeg; break;
-    case Kw::Emfblip: case Kw::Wmetafile: case Kw::Macpict: case Kw::Pmmetafile: p.kind = PictureKind::Metafile; break;
-    case Kw::Dibitmap: p.kind = PictureKind::Dib; break;
-    case Kw::Wbitmap: p.kind = PictureKind::DeviceBitmap; break;
-    case Kw::Picw: p.width = std::clamp(param, 0, 1 << 20); break;
-    case Kw::Pich: p.height = std::clamp(param, 0, 1 << 20); break;
-    case Kw::Picwgoal: p.goalWidth = std::clamp(param, 0, kMaxTwips); break;
-    case Kw::Pichgoal: p.goalHeight = std::clamp(param, 0, kMaxTwips); break;
-    case Kw::Picscalex: p.scaleX = param > 0 ? std::min(param, 1000) : 100; break;
-    case Kw::Picscaley: p.scaleY = param > 0 ? std::min(param, 1000) : 100; break;
-    case Kw::Wbmbitspixel: p.bitsPerPixel = std::clamp(param, 1, 32); break;
-    case Kw::Wbmwidthbytes: p.widthBytes = std::clamp(param, 0, 1 << 20); break;
-    default: break;
+    case Kw::Pngblip:
+        p.kind = PictureKind::Png;
+        break;
+    case Kw::Jpegblip:
+        p.kind = PictureKind::Jpeg;
+        break;
+    case Kw::Emfblip:
+    case Kw::Wmetafile:
+    case Kw::Macpict:
+    case Kw::Pmmetafile:
+        p.kind = PictureKind::Metafile;
+        break;
+    case Kw::Dibitmap:
+        p.kind = PictureKind::Dib;
+        break;
+    case Kw::Wbitmap:
+        p.kind = PictureKind::DeviceBitmap;
+        break;
+    case Kw::Picw:
+        p.width = std::clamp(param, 0, 1 << 20);
+        break;
+    case Kw::Pich:
+        p.height = std::clamp(param, 0, 1 << 20);
+        break;
+    case Kw::Picwgoal:
+        p.goalWidth = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Kw::Pichgoal:
+        p.goalHeight = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Kw::Picscalex:
+        p.scaleX = param > 0 ? std::min(param, 1000) : 100;
+        break;
+    case Kw::Picscaley:
+        p.scaleY = param > 0 ? std::min(param, 1000) : 100;
+        break;
+    case Kw::Wbmbitspixel:
+        p.bitsPerPixel = std::clamp(param, 1, 32);
+        break;
+    case Kw::Wbmwidthbytes:
+        p.widthBytes = std::clamp(param, 0, 1 << 20);
+        break;
+    default:
+        break;
     }
 }
 
@@ -1402,7 +1712,8 @@ void Reader::textBytes(const char *data, qsizetype length)
     }
     case Dest::FieldInst:
         if (s.field >= 0)
-            m_codePages.decode(QByteArrayView(data, length), codePageOf(s.chars.font), m_fields[static_cast<std::size_t>(s.field)]);
+            m_codePages.decode(
+                QByteArrayView(data, length), codePageOf(s.chars.font), m_fields[static_cast<std::size_t>(s.field)]);
         return;
     case Dest::FontTable:
         for (qsizetype i = 0; i < length; ++i) {
@@ -1417,7 +1728,8 @@ void Reader::textBytes(const char *data, qsizetype length)
             if (data[i] != ';')
                 continue;
             const bool automatic = m_red < 0 && m_green < 0 && m_blue < 0;
-            m_colors.push_back(automatic ? QColor() : QColor(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0)));
+            m_colors.push_back(
+                automatic ? QColor() : QColor(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0)));
             m_red = m_green = m_blue = -1;
         }
         return;
@@ -1558,7 +1870,7 @@ QTextCharFormat Reader::charFormat(const CharProps &props)
     const int font = props.font >= 0 ? props.font : m_defaultFont;
     const auto it = m_fonts.constFind(font);
     if (it != m_fonts.constEnd() && !it->name.isEmpty()) {
-        f.setFontFamilies(QStringList{it->name});
+        f.setFontFamilies(QStringList {it->name});
         if (it->hint != QFont::AnyStyle)
             f.setFontStyleHint(it->hint);
     }
@@ -1567,10 +1879,9 @@ QTextCharFormat Reader::charFormat(const CharProps &props)
         f.setFontWeight(QFont::Bold);
     if (props.italic)
         f.setFontItalic(true);
-    static const QTextCharFormat::UnderlineStyle underlines[] = {
-        QTextCharFormat::NoUnderline, QTextCharFormat::SingleUnderline, QTextCharFormat::DotLine,
-        QTextCharFormat::DashUnderline, QTextCharFormat::DashDotLine, QTextCharFormat::DashDotDotLine,
-        QTextCharFormat::WaveUnderline};
+    static const QTextCharFormat::UnderlineStyle underlines[] = {QTextCharFormat::NoUnderline,
+        QTextCharFormat::SingleUnderline, QTextCharFormat::DotLine, QTextCharFormat::DashUnderline,
+        QTextCharFormat::DashDotLine, QTextCharFormat::DashDotDotLine, QTextCharFormat::WaveUnderline};
     if (props.underline != NoUnderline)
         f.setUnderlineStyle(underlines[props.underline]);
     if (props.strike)
@@ -1938,9 +2249,12 @@ void Reader::finishDocument()
 
 QString romanNumber(int value, bool upper)
 {
-    static const struct { int value; const char *text; } parts[] = {
-        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-        {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+    static const struct
+    {
+        int value;
+        const char *text;
+    } parts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"},
+        {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
     QString text;
     value = std::clamp(value, 1, 3999);
     for (const auto &part : parts) {
@@ -2000,11 +2314,21 @@ void Reader::insertNumber()
     } else {
         const int counter = nextNumber(n);
         switch (n.kind) {
-        case NumberKind::UpperLetter: text += letterNumber(counter, true); break;
-        case NumberKind::LowerLetter: text += letterNumber(counter, false); break;
-        case NumberKind::UpperRoman: text += romanNumber(counter, true); break;
-        case NumberKind::LowerRoman: text += romanNumber(counter, false); break;
-        default: text += QString::number(counter); break;
+        case NumberKind::UpperLetter:
+            text += letterNumber(counter, true);
+            break;
+        case NumberKind::LowerLetter:
+            text += letterNumber(counter, false);
+            break;
+        case NumberKind::UpperRoman:
+            text += romanNumber(counter, true);
+            break;
+        case NumberKind::LowerRoman:
+            text += romanNumber(counter, false);
+            break;
+        default:
+            text += QString::number(counter);
+            break;
         }
     }
     text += n.after;
@@ -2035,7 +2359,8 @@ QString Reader::hyperlinkTarget(const QString &instruction)
         if (s.at(i) == QLatin1Char('"')) {
             ++i;
             while (i < n && s.at(i) != QLatin1Char('"')) {
-                if (s.at(i) == QLatin1Char('\\') && i + 1 < n && (s.at(i + 1) == QLatin1Char('"') || s.at(i + 1) == QLatin1Char('\\')))
+                if (s.at(i) == QLatin1Char('\\') && i + 1 < n
+                    && (s.at(i + 1) == QLatin1Char('"') || s.at(i + 1) == QLatin1Char('\\')))
                     ++i;
                 arg += s.at(i++);
             }
@@ -2051,7 +2376,13 @@ QString Reader::hyperlinkTarget(const QString &instruction)
         return QString();
     QString address;
     QString location;
-    enum { Address, Location, Ignored } next = Address;
+    enum
+    {
+        Address,
+        Location,
+        Ignored
+    } next
+        = Address;
     for (;;) {
         skipSpaces();
         if (i >= n)
@@ -2059,7 +2390,9 @@ QString Reader::hyperlinkTarget(const QString &instruction)
         if (s.at(i) == QLatin1Char('\\') && i + 1 < n) {
             const QChar option = s.at(i + 1).toLower();
             i += 2;
-            next = option == QLatin1Char('l') ? Location : (option == QLatin1Char('o') || option == QLatin1Char('t')) ? Ignored : next;
+            next = option == QLatin1Char('l')                                ? Location
+                : (option == QLatin1Char('o') || option == QLatin1Char('t')) ? Ignored
+                                                                             : next;
             continue;
         }
         const QString arg = readArgument();
@@ -2287,14 +2620,16 @@ void Reader::finishFontEntry()
         return;
     FontInfo &font = m_fonts[m_fontEntry];
     QString name;
-    m_codePages.decode(m_fontName, font.codePage != 0 && font.codePage != CodePages::Symbol ? font.codePage : m_docCodePage, name);
+    m_codePages.decode(
+        m_fontName, font.codePage != 0 && font.codePage != CodePages::Symbol ? font.codePage : m_docCodePage, name);
     name = name.trimmed();
     if (!name.isEmpty())
         font.name = name;
     if (font.name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
         font.codePage = CodePages::Symbol;
-    else if (font.codePage == CodePages::Symbol && (font.name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive)
-                                                  || font.name.startsWith(QLatin1String("Webdings"), Qt::CaseInsensitive)))
+    else if (font.codePage == CodePages::Symbol
+        && (font.name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive)
+            || font.name.startsWith(QLatin1String("Webdings"), Qt::CaseInsensitive)))
         font.codePage = CodePages::Wingdings;
     m_fontName.clear();
     m_fontEntry = -1;

@@ -191,8 +191,8 @@ void tst_RichEdit::linkClickEmitsHrefAsWritten()
 {
     TRichEdit pane;
     pane.resize(300, 120);
-    pane.document()->setHtml(
-        QStringLiteral("<p>see <a href=\"docs\\Read Me.TXT\">manual</a> and <a href=\"https://example.org/A\">site</a></p>"));
+    pane.document()->setHtml(QStringLiteral(
+        "<p>see <a href=\"docs\\Read Me.TXT\">manual</a> and <a href=\"https://example.org/A\">site</a></p>"));
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
     QSignalSpy spy(&pane, &TRichEdit::linkActivated);
@@ -222,8 +222,8 @@ void tst_RichEdit::rtfHyperlinkClickEmitsFieldTarget()
 {
     TRichEdit pane;
     pane.resize(300, 120);
-    pane.Lines().LoadFromStream(
-        "{\\rtf1\\ansi Visit {\\field{\\*\\fldinst HYPERLINK \"docs\\\\\\\\Setup Guide.htm\"}{\\fldrslt our guide}} today.}");
+    pane.Lines().LoadFromStream("{\\rtf1\\ansi Visit {\\field{\\*\\fldinst HYPERLINK \"docs\\\\\\\\Setup "
+                                "Guide.htm\"}{\\fldrslt our guide}} today.}");
     QCOMPARE(pane.Lines().Text(), QStringLiteral("Visit our guide today."));
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));

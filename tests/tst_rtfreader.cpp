@@ -159,42 +159,45 @@ void tst_RtfReader::text_data()
     QTest::newRow("negative unicode") << QByteArray("\\u-200?") << QStringLiteral("\uff38");
     QTest::newRow("surrogate pair") << QByteArray("\\u-10179?\\u-8452?") << QString::fromUcs4(U"\U0001F6FC");
     QTest::newRow("lone surrogate is replaced") << QByteArray("\\u-10179?x") << QStringLiteral("\ufffdx");
-    QTest::newRow("structure characters are replaced") << QByteArray("\\u65532?\\u8233?a") << QStringLiteral("\ufffd\na");
-    QTest::newRow("unknown optional destination") << QByteArray("{\\*\\unknownthing hidden {nested}}shown")
-                                                   << QStringLiteral("shown");
+    QTest::newRow("structure characters are replaced")
+        << QByteArray("\\u65532?\\u8233?a") << QStringLiteral("\ufffd\na");
+    QTest::newRow("unknown optional destination")
+        << QByteArray("{\\*\\unknownthing hidden {nested}}shown") << QStringLiteral("shown");
     QTest::newRow("unknown plain word is ignored") << QByteArray("\\foobar12 x") << QStringLiteral("x");
     QTest::newRow("tables of the document are not text")
         << QByteArray("{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}x")
         << QStringLiteral("x");
-    QTest::newRow("info header footer footnote annotation")
-        << QByteArray("{\\info{\\title T}{\\author A}}{\\header H}{\\footerl F}a{\\footnote N}b"
-                      "{\\*\\atnid X}{\\*\\annotation Y}c")
-        << QStringLiteral("abc");
+    QTest::newRow("info header footer footnote annotation") << QByteArray(
+        "{\\info{\\title T}{\\author A}}{\\header H}{\\footerl F}a{\\footnote N}b"
+        "{\\*\\atnid X}{\\*\\annotation Y}c") << QStringLiteral("abc");
     QTest::newRow("hidden text") << QByteArray(" a{\\v hidden\\line}b\\v c\\v0 d") << QStringLiteral("abd");
     QTest::newRow("bin data may hold braces") << QByteArray("{\\*\\blob\\bin5 a}}{b}c") << QStringLiteral("c");
     QTest::newRow("pntext as written") << QByteArray("{\\pntext 1.\\tab}Item") << QStringLiteral("1.\tItem");
-    QTest::newRow("listtext as written") << QByteArray("{\\listtext \\uc0\\u8226\\tab}Item") << QStringLiteral("\u2022\tItem");
+    QTest::newRow("listtext as written") << QByteArray("{\\listtext \\uc0\\u8226\\tab}Item")
+                                         << QStringLiteral("\u2022\tItem");
     QTest::newRow("pn numbers without pntext")
         << QByteArray("{\\*\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxta .}}A\\par B\\par\\pard C")
         << QStringLiteral("3.\tA\n4.\tB\nC");
     QTest::newRow("pn numbering counts a pntext paragraph")
         << QByteArray("{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}A\\par B")
         << QStringLiteral("1.\tA\n2.\tB");
-    QTest::newRow("pn roman and letters")
-        << QByteArray("{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxta )}}A\\par\\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart27}B")
-        << QStringLiteral("IV)\tA\naa\tB");
+    QTest::newRow("pn roman and letters") << QByteArray(
+        "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxta )}}A\\par\\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart27}B")
+                                          << QStringLiteral("IV)\tA\naa\tB");
     QTest::newRow("pn bullet in symbol font")
         << QByteArray("{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}A")
         << QStringLiteral("\u2022\tA");
-    QTest::newRow("upr shows the unicode part") << QByteArray("{\\upr{ansi}{\\*\\ud{unicode}}}") << QStringLiteral("unicode");
-    QTest::newRow("object shows its result") << QByteArray("{\\object{\\*\\objdata 0102}{\\result shown}}")
-                                              << QStringLiteral("shown");
-    QTest::newRow("field result without link") << QByteArray("{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}")
-                                               << QStringLiteral("7");
-    QTest::newRow("shape text") << QByteArray("{\\shp{\\*\\shpinst{\\sp{\\sn x}{\\sv 1}}{\\shptxt inside}}{\\shprslt fallback}}")
+    QTest::newRow("upr shows the unicode part")
+        << QByteArray("{\\upr{ansi}{\\*\\ud{unicode}}}") << QStringLiteral("unicode");
+    QTest::newRow("object shows its result")
+        << QByteArray("{\\object{\\*\\objdata 0102}{\\result shown}}") << QStringLiteral("shown");
+    QTest::newRow("field result without link")
+        << QByteArray("{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}") << QStringLiteral("7");
+    QTest::newRow("shape text") << QByteArray(
+        "{\\shp{\\*\\shpinst{\\sp{\\sn x}{\\sv 1}}{\\shptxt inside}}{\\shprslt fallback}}")
                                 << QStringLiteral("inside");
-    QTest::newRow("shape result when nothing else") << QByteArray("{\\shp{\\*\\shpinst{\\sp{\\sn x}{\\sv 1}}}{\\shprslt fallback}}")
-                                                    << QStringLiteral("fallback");
+    QTest::newRow("shape result when nothing else")
+        << QByteArray("{\\shp{\\*\\shpinst{\\sp{\\sn x}{\\sv 1}}}{\\shprslt fallback}}") << QStringLiteral("fallback");
     QTest::newRow("raw tab") << QByteArray(" a\tb") << QStringLiteral("a\tb");
 }
 
@@ -213,22 +216,24 @@ void tst_RtfReader::codePages_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("default windows-1252") << rtf(" \\'e9\\'80\\'93") << QStringLiteral("\u00e9\u20ac\u201c");
     QTest::newRow("raw 8-bit bytes") << rtf(" caf\xe9") << QStringLiteral("caf\u00e9");
-    QTest::newRow("ansicpg1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}") << QStringLiteral("\u0410\u0431");
+    QTest::newRow("ansicpg1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}")
+                                 << QStringLiteral("\u0410\u0431");
     QTest::newRow("ansicpg0 is 1252") << QByteArray("{\\rtf1\\ansi\\ansicpg0 \\'e9}") << QStringLiteral("\u00e9");
     QTest::newRow("mac roman") << QByteArray("{\\rtf1\\mac \\'8e\\'a5}") << QStringLiteral("\u00e9\u2022");
     QTest::newRow("pc code page 437") << QByteArray("{\\rtf1\\pc \\'82\\'f1}") << QStringLiteral("\u00e9\u00b1");
     QTest::newRow("pca code page 850") << QByteArray("{\\rtf1\\pca \\'9d}") << QStringLiteral("\u00d8");
-    QTest::newRow("charset per font")
-        << rtf("{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset161 C;}{\\f3\\fcharset238 D;}}"
-               "\\f1\\'c0\\f2\\'c1\\f3\\'9a\\f0\\'e9")
-        << QStringLiteral("\u0410\u0391\u0161\u00e9");
+    QTest::newRow("charset per font") << rtf(
+        "{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset161 C;}{\\f3\\fcharset238 D;}}"
+        "\\f1\\'c0\\f2\\'c1\\f3\\'9a\\f0\\'e9")
+                                      << QStringLiteral("\u0410\u0391\u0161\u00e9");
     QTest::newRow("cpg per font") << rtf("{\\fonttbl{\\f0\\cpg1253 A;}}\\f0\\'e1") << QStringLiteral("\u03b1");
     QTest::newRow("thai 874") << rtf("{\\fonttbl{\\f0\\fcharset222 A;}}\\f0\\'a1") << QStringLiteral("\u0e01");
     QTest::newRow("shift-jis 932") << rtf("{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0\\'82\\'a2")
                                    << QStringLiteral("\u3042\u3044");
-    QTest::newRow("shift-jis trail byte escaped") << rtf("{\\fonttbl{\\f0\\fcharset128 M;}}\\f0\\'95\\\\")
-                                                  << QStringLiteral("\u8868");
-    QTest::newRow("gbk 936") << rtf("{\\fonttbl{\\f0\\fcharset134 S;}}\\f0\\'c4\\'e3\\'ba\\'c3") << QStringLiteral("\u4f60\u597d");
+    QTest::newRow("shift-jis trail byte escaped")
+        << rtf("{\\fonttbl{\\f0\\fcharset128 M;}}\\f0\\'95\\\\") << QStringLiteral("\u8868");
+    QTest::newRow("gbk 936") << rtf("{\\fonttbl{\\f0\\fcharset134 S;}}\\f0\\'c4\\'e3\\'ba\\'c3")
+                             << QStringLiteral("\u4f60\u597d");
     QTest::newRow("korean 949") << rtf("{\\fonttbl{\\f0\\fcharset129 G;}}\\f0\\'b0\\'a1") << QStringLiteral("\uac00");
     QTest::newRow("big5 950") << rtf("{\\fonttbl{\\f0\\fcharset136 M;}}\\f0\\'a4\\'a4") << QStringLiteral("\u4e2d");
     QTest::newRow("font switch between bytes")
@@ -236,8 +241,10 @@ void tst_RtfReader::codePages_data()
         << QStringLiteral("\u0410\u00c0\u0410");
     QTest::newRow("symbol font") << rtf("{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\f1 abp\\'b3\\'a5}")
                                  << QStringLiteral("\u03b1\u03b2\u03c0\u2265\u221e");
-    QTest::newRow("symbol by name without charset") << rtf("{\\fonttbl{\\f1 Symbol;}}{\\f1 \\'b7}") << QStringLiteral("\u2022");
-    QTest::newRow("symbol private use") << rtf("{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1\\u-3913 ?}") << QStringLiteral("\u2022");
+    QTest::newRow("symbol by name without charset")
+        << rtf("{\\fonttbl{\\f1 Symbol;}}{\\f1 \\'b7}") << QStringLiteral("\u2022");
+    QTest::newRow("symbol private use") << rtf("{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1\\u-3913 ?}")
+                                        << QStringLiteral("\u2022");
     QTest::newRow("wingdings bullets") << rtf("{\\fonttbl{\\f1\\fcharset2 Wingdings;}}{\\f1\\'a7\\'fc}")
                                        << QStringLiteral("\u25aa\u2713");
     QTest::newRow("font name in its code page")
@@ -256,46 +263,69 @@ void tst_RtfReader::characterFormats_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("expected");
-    const QByteArray fonts = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}{\\f2\\fmodern Courier New;}}";
+    const QByteArray fonts
+        = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}{\\f2\\fmodern Courier New;}}";
     const QByteArray colors = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
-    QTest::newRow("font family") << fonts + "\\f1 word" << "family" << QVariant(QStringLiteral("Times New Roman"));
-    QTest::newRow("default font") << fonts + " word" << "family" << QVariant(QStringLiteral("Arial"));
-    QTest::newRow("font family hint") << fonts + "\\f2 word" << "hint" << QVariant(int(QFont::TypeWriter));
-    QTest::newRow("default size 12") << fonts + " word" << "points" << QVariant(12.0);
-    QTest::newRow("size in half points") << fonts + "\\fs36 word" << "points" << QVariant(18.0);
-    QTest::newRow("absurd size is bounded") << fonts + "\\fs999999 word" << "points" << QVariant(1638.0);
+    QTest::newRow("font family") << fonts + "\\f1 word"
+                                 << "family" << QVariant(QStringLiteral("Times New Roman"));
+    QTest::newRow("default font") << fonts + " word"
+                                  << "family" << QVariant(QStringLiteral("Arial"));
+    QTest::newRow("font family hint") << fonts + "\\f2 word"
+                                      << "hint" << QVariant(int(QFont::TypeWriter));
+    QTest::newRow("default size 12") << fonts + " word"
+                                     << "points" << QVariant(12.0);
+    QTest::newRow("size in half points") << fonts + "\\fs36 word"
+                                         << "points" << QVariant(18.0);
+    QTest::newRow("absurd size is bounded") << fonts + "\\fs999999 word"
+                                            << "points" << QVariant(1638.0);
     QTest::newRow("bold") << QByteArray("\\b word") << "weight" << QVariant(int(QFont::Bold));
     QTest::newRow("bold off") << QByteArray("\\b\\b0 word") << "weight" << QVariant(int(QFont::Normal));
     QTest::newRow("bold ends with group") << QByteArray("{\\b x}word") << "weight" << QVariant(int(QFont::Normal));
     QTest::newRow("italic") << QByteArray("\\i word") << "italic" << QVariant(true);
-    QTest::newRow("underline") << QByteArray("\\ul word") << "underline" << QVariant(int(QTextCharFormat::SingleUnderline));
-    QTest::newRow("underline words") << QByteArray("\\ulw word") << "underline" << QVariant(int(QTextCharFormat::SingleUnderline));
-    QTest::newRow("underline dotted") << QByteArray("\\uld word") << "underline" << QVariant(int(QTextCharFormat::DotLine));
-    QTest::newRow("underline dashed") << QByteArray("\\uldash word") << "underline" << QVariant(int(QTextCharFormat::DashUnderline));
-    QTest::newRow("underline wave") << QByteArray("\\ulwave word") << "underline" << QVariant(int(QTextCharFormat::WaveUnderline));
-    QTest::newRow("underline none") << QByteArray("\\ul\\ulnone word") << "underline" << QVariant(int(QTextCharFormat::NoUnderline));
+    QTest::newRow("underline") << QByteArray("\\ul word") << "underline"
+                               << QVariant(int(QTextCharFormat::SingleUnderline));
+    QTest::newRow("underline words") << QByteArray("\\ulw word") << "underline"
+                                     << QVariant(int(QTextCharFormat::SingleUnderline));
+    QTest::newRow("underline dotted") << QByteArray("\\uld word") << "underline"
+                                      << QVariant(int(QTextCharFormat::DotLine));
+    QTest::newRow("underline dashed") << QByteArray("\\uldash word") << "underline"
+                                      << QVariant(int(QTextCharFormat::DashUnderline));
+    QTest::newRow("underline wave") << QByteArray("\\ulwave word") << "underline"
+                                    << QVariant(int(QTextCharFormat::WaveUnderline));
+    QTest::newRow("underline none") << QByteArray("\\ul\\ulnone word") << "underline"
+                                    << QVariant(int(QTextCharFormat::NoUnderline));
     QTest::newRow("strike") << QByteArray("\\strike word") << "strike" << QVariant(true);
-    QTest::newRow("foreground") << colors + "\\cf2 word" << "foreground" << QVariant(QStringLiteral("#0000ff"));
-    QTest::newRow("automatic colour") << colors + "\\cf2\\cf0 word" << "foreground" << QVariant(QString());
-    QTest::newRow("colour beyond table") << colors + "\\cf9 word" << "foreground" << QVariant(QString());
-    QTest::newRow("highlight") << colors + "\\highlight1 word" << "background" << QVariant(QStringLiteral("#ff0000"));
-    QTest::newRow("character shading") << colors + "\\chcbpat2 word" << "background" << QVariant(QStringLiteral("#0000ff"));
-    QTest::newRow("superscript") << QByteArray("\\super word") << "vertical" << QVariant(int(QTextCharFormat::AlignSuperScript));
-    QTest::newRow("subscript") << QByteArray("\\sub word") << "vertical" << QVariant(int(QTextCharFormat::AlignSubScript));
-    QTest::newRow("nosupersub") << QByteArray("\\sub\\nosupersub word") << "vertical" << QVariant(int(QTextCharFormat::AlignNormal));
-    QTest::newRow("raised") << QByteArray("\\up6 word") << "vertical" << QVariant(int(QTextCharFormat::AlignSuperScript));
+    QTest::newRow("foreground") << colors + "\\cf2 word"
+                                << "foreground" << QVariant(QStringLiteral("#0000ff"));
+    QTest::newRow("automatic colour") << colors + "\\cf2\\cf0 word"
+                                      << "foreground" << QVariant(QString());
+    QTest::newRow("colour beyond table") << colors + "\\cf9 word"
+                                         << "foreground" << QVariant(QString());
+    QTest::newRow("highlight") << colors + "\\highlight1 word"
+                               << "background" << QVariant(QStringLiteral("#ff0000"));
+    QTest::newRow("character shading") << colors + "\\chcbpat2 word"
+                                       << "background" << QVariant(QStringLiteral("#0000ff"));
+    QTest::newRow("superscript") << QByteArray("\\super word") << "vertical"
+                                 << QVariant(int(QTextCharFormat::AlignSuperScript));
+    QTest::newRow("subscript") << QByteArray("\\sub word") << "vertical"
+                               << QVariant(int(QTextCharFormat::AlignSubScript));
+    QTest::newRow("nosupersub") << QByteArray("\\sub\\nosupersub word") << "vertical"
+                                << QVariant(int(QTextCharFormat::AlignNormal));
+    QTest::newRow("raised") << QByteArray("\\up6 word") << "vertical"
+                            << QVariant(int(QTextCharFormat::AlignSuperScript));
     QTest::newRow("caps") << QByteArray("\\caps word") << "caps" << QVariant(int(QFont::AllUppercase));
     QTest::newRow("small caps") << QByteArray("\\scaps word") << "caps" << QVariant(int(QFont::SmallCaps));
     QTest::newRow("plain resets") << QByteArray("\\b\\i\\fs40\\plain word") << "points" << QVariant(12.0);
     QTest::newRow("plain resets weight") << QByteArray("\\b\\plain word") << "weight" << QVariant(int(QFont::Normal));
     QTest::newRow("character style") << "{\\stylesheet{\\*\\cs15\\additive\\b\\cf1 Strong;}}" + colors + "{\\cs15 word}"
                                      << "weight" << QVariant(int(QFont::Bold));
-    QTest::newRow("paragraph style characters") << QByteArray("{\\stylesheet{\\s1\\fs40\\b heading 1;}}\\pard\\s1 word")
-                                                << "points" << QVariant(20.0);
-    QTest::newRow("style based on another") << QByteArray("{\\stylesheet{\\s1\\i Base;}{\\s2\\sbasedon1\\b Derived;}}\\s2 word")
-                                            << "italic" << QVariant(true);
-    QTest::newRow("style based on itself") << QByteArray("{\\stylesheet{\\s1\\sbasedon1\\b Loop;}}\\s1 word")
-                                           << "weight" << QVariant(int(QFont::Bold));
+    QTest::newRow("paragraph style characters")
+        << QByteArray("{\\stylesheet{\\s1\\fs40\\b heading 1;}}\\pard\\s1 word") << "points" << QVariant(20.0);
+    QTest::newRow("style based on another")
+        << QByteArray("{\\stylesheet{\\s1\\i Base;}{\\s2\\sbasedon1\\b Derived;}}\\s2 word") << "italic"
+        << QVariant(true);
+    QTest::newRow("style based on itself")
+        << QByteArray("{\\stylesheet{\\s1\\sbasedon1\\b Loop;}}\\s1 word") << "weight" << QVariant(int(QFont::Bold));
 }
 
 void tst_RtfReader::characterFormats()
@@ -342,22 +372,30 @@ void tst_RtfReader::paragraphFormats_data()
     QTest::newRow("centred") << QByteArray("\\qc a") << 0 << "alignment" << QVariant(int(Qt::AlignHCenter));
     QTest::newRow("right") << QByteArray("\\qr a") << 0 << "alignment" << QVariant(int(Qt::AlignRight));
     QTest::newRow("justified") << QByteArray("\\qj a") << 0 << "alignment" << QVariant(int(Qt::AlignJustify));
-    QTest::newRow("kept across par") << QByteArray("\\qc a\\par b") << 1 << "alignment" << QVariant(int(Qt::AlignHCenter));
-    QTest::newRow("pard resets") << QByteArray("\\qc a\\par\\pard b") << 1 << "alignment" << QVariant(int(Qt::AlignLeft));
-    QTest::newRow("set at paragraph end") << QByteArray(" a\\qr\\par b") << 0 << "alignment" << QVariant(int(Qt::AlignRight));
+    QTest::newRow("kept across par") << QByteArray("\\qc a\\par b") << 1 << "alignment"
+                                     << QVariant(int(Qt::AlignHCenter));
+    QTest::newRow("pard resets") << QByteArray("\\qc a\\par\\pard b") << 1 << "alignment"
+                                 << QVariant(int(Qt::AlignLeft));
+    QTest::newRow("set at paragraph end")
+        << QByteArray(" a\\qr\\par b") << 0 << "alignment" << QVariant(int(Qt::AlignRight));
     QTest::newRow("left indent") << QByteArray("\\li720 a") << 0 << "left" << QVariant(48.0);
     QTest::newRow("right indent") << QByteArray("\\ri1440 a") << 0 << "right" << QVariant(96.0);
     QTest::newRow("hanging first line") << QByteArray("\\li720\\fi-360 a") << 0 << "indent" << QVariant(-24.0);
     QTest::newRow("first line not left of page") << QByteArray("\\fi-720 a") << 0 << "indent" << QVariant(0.0);
     QTest::newRow("space before") << QByteArray("\\sb240 a") << 0 << "before" << QVariant(16.0);
     QTest::newRow("space after") << QByteArray("\\sa120 a") << 0 << "after" << QVariant(8.0);
-    QTest::newRow("line spacing multiple") << QByteArray("\\sl360\\slmult1 a") << 0 << "line" << QVariant(QStringLiteral("1:150"));
-    QTest::newRow("line spacing at least") << QByteArray("\\sl300\\slmult0 a") << 0 << "line" << QVariant(QStringLiteral("3:20"));
-    QTest::newRow("line spacing exactly") << QByteArray("\\sl-300 a") << 0 << "line" << QVariant(QStringLiteral("2:20"));
-    QTest::newRow("tab stops") << QByteArray("\\tx720\\tqr\\tx2880 a") << 0 << "tabs" << QVariant(QStringLiteral("48:0 192:1"));
-    QTest::newRow("paragraph shading") << QByteArray("{\\colortbl;\\red0\\green128\\blue0;}\\cbpat1 a") << 0 << "background"
-                                       << QVariant(QStringLiteral("#008000"));
-    QTest::newRow("paragraph style") << QByteArray("{\\stylesheet{\\s3\\qc\\li1440 Centre;}}\\s3 a") << 0 << "left" << QVariant(96.0);
+    QTest::newRow("line spacing multiple")
+        << QByteArray("\\sl360\\slmult1 a") << 0 << "line" << QVariant(QStringLiteral("1:150"));
+    QTest::newRow("line spacing at least")
+        << QByteArray("\\sl300\\slmult0 a") << 0 << "line" << QVariant(QStringLiteral("3:20"));
+    QTest::newRow("line spacing exactly")
+        << QByteArray("\\sl-300 a") << 0 << "line" << QVariant(QStringLiteral("2:20"));
+    QTest::newRow("tab stops") << QByteArray("\\tx720\\tqr\\tx2880 a") << 0 << "tabs"
+                               << QVariant(QStringLiteral("48:0 192:1"));
+    QTest::newRow("paragraph shading") << QByteArray("{\\colortbl;\\red0\\green128\\blue0;}\\cbpat1 a") << 0
+                                       << "background" << QVariant(QStringLiteral("#008000"));
+    QTest::newRow("paragraph style") << QByteArray("{\\stylesheet{\\s3\\qc\\li1440 Centre;}}\\s3 a") << 0 << "left"
+                                     << QVariant(96.0);
     QTest::newRow("right to left") << QByteArray("\\rtlpar a") << 0 << "direction" << QVariant(int(Qt::RightToLeft));
 }
 
@@ -403,15 +441,21 @@ void tst_RtfReader::hyperlinkFieldsBecomeAnchors_data()
 {
     QTest::addColumn<QByteArray>("instruction");
     QTest::addColumn<QString>("href");
-    QTest::newRow("quoted address") << QByteArray("HYPERLINK \"http://example.org/a b\"") << QStringLiteral("http://example.org/a b");
-    QTest::newRow("bare address") << QByteArray("HYPERLINK http://example.org/") << QStringLiteral("http://example.org/");
+    QTest::newRow("quoted address") << QByteArray("HYPERLINK \"http://example.org/a b\"")
+                                    << QStringLiteral("http://example.org/a b");
+    QTest::newRow("bare address") << QByteArray("HYPERLINK http://example.org/")
+                                  << QStringLiteral("http://example.org/");
     QTest::newRow("lower case keyword") << QByteArray(" hyperlink \"x.htm\" ") << QStringLiteral("x.htm");
     QTest::newRow("location only") << QByteArray("HYPERLINK \\\\l \"top\"") << QStringLiteral("#top");
-    QTest::newRow("address and location") << QByteArray("HYPERLINK \"file.htm\" \\\\l \"sec\"") << QStringLiteral("file.htm#sec");
+    QTest::newRow("address and location")
+        << QByteArray("HYPERLINK \"file.htm\" \\\\l \"sec\"") << QStringLiteral("file.htm#sec");
     QTest::newRow("tooltip ignored") << QByteArray("HYPERLINK \"a.htm\" \\\\o \"tip\"") << QStringLiteral("a.htm");
-    QTest::newRow("backslashes in path") << QByteArray("HYPERLINK \"docs\\\\\\\\read me.txt\"") << QStringLiteral("docs\\read me.txt");
-    QTest::newRow("instruction in groups") << QByteArray("{\\b HYPERLINK }{\"mailto:a@b.c\"}") << QStringLiteral("mailto:a@b.c");
-    QTest::newRow("unicode address") << QByteArray("HYPERLINK \"http://x.org/\\u1078?\"") << QStringLiteral("http://x.org/\u0436");
+    QTest::newRow("backslashes in path") << QByteArray("HYPERLINK \"docs\\\\\\\\read me.txt\"")
+                                         << QStringLiteral("docs\\read me.txt");
+    QTest::newRow("instruction in groups")
+        << QByteArray("{\\b HYPERLINK }{\"mailto:a@b.c\"}") << QStringLiteral("mailto:a@b.c");
+    QTest::newRow("unicode address") << QByteArray("HYPERLINK \"http://x.org/\\u1078?\"")
+                                     << QStringLiteral("http://x.org/\u0436");
 }
 
 void tst_RtfReader::hyperlinkFieldsBecomeAnchors()
@@ -421,7 +465,7 @@ void tst_RtfReader::hyperlinkFieldsBecomeAnchors()
     QTextDocument document;
     readRtf(rtf("{\\colortbl;\\red0\\green128\\blue0;}see {\\field{\\*\\fldinst " + instruction
                 + "}{\\fldrslt {\\b here}}} and {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt\\cf1 green}} plain"),
-            document);
+        document);
     QCOMPARE(documentText(document), QStringLiteral("see here and green plain"));
     const QTextCharFormat link = formatOf(document, QStringLiteral("here"));
     QVERIFY(link.isAnchor());
@@ -429,7 +473,8 @@ void tst_RtfReader::hyperlinkFieldsBecomeAnchors()
     QCOMPARE(link.fontWeight(), int(QFont::Bold));
     QCOMPARE(link.foreground().color(), QColor(0, 0, 255)); // links look like links
     QCOMPARE(link.underlineStyle(), QTextCharFormat::SingleUnderline);
-    QCOMPARE(formatOf(document, QStringLiteral("green")).foreground().color(), QColor(0, 128, 0)); // the author's colour stays
+    QCOMPARE(formatOf(document, QStringLiteral("green")).foreground().color(),
+        QColor(0, 128, 0)); // the author's colour stays
     QVERIFY(!formatOf(document, QStringLiteral("plain")).isAnchor());
     QVERIFY(!formatOf(document, QStringLiteral("see")).isAnchor());
 }
@@ -443,7 +488,7 @@ void tst_RtfReader::tablesKeepCellsWidthsAndBorders()
     RtfResult result;
     result = readRtf(rtf(" before\\par" + row + "\\pard\\intbl A\\cell\\pard\\intbl B1\\par B2\\cell\\row" + row
                          + "\\intbl C\\cell D\\cell\\row\\pard after"),
-                     document);
+        document);
     QCOMPARE(result.error, RtfError::None);
     QCOMPARE(documentText(document), QStringLiteral("before\nA\tB1\nB2\nC\tD\nafter"));
     QTextTable *table = firstTable(document);
@@ -478,7 +523,7 @@ void tst_RtfReader::tablesMergeCells()
     QTextDocument document;
     readRtf(rtf("\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000\\intbl AB\\cell\\cell V\\cell\\row"
                 "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\intbl C\\cell D\\cell\\cell\\row"),
-            document);
+        document);
     QTextTable *table = firstTable(document);
     QVERIFY(table);
     QCOMPARE(table->rows(), 2);
@@ -492,9 +537,10 @@ void tst_RtfReader::nestedTablesGoInsideCells()
 {
     QTextDocument document;
     readRtf(rtf("\\trowd\\cellx5000\\pard\\intbl outer\\par"
-                "\\pard\\intbl\\itap2 inner1\\nestcell inner2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+                "\\pard\\intbl\\itap2 inner1\\nestcell "
+                "inner2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
                 "{\\nonesttables fallback}\\pard\\intbl\\itap1 end\\cell\\row\\pard after"),
-            document);
+        document);
     QTextTable *outer = firstTable(document);
     QVERIFY(outer);
     QCOMPARE(outer->rows(), 1);
@@ -517,7 +563,8 @@ void tst_RtfReader::longTablesGoOnInFreshTables()
     QByteArray body;
     QString expected;
     for (int row = 0; row < 250; ++row) {
-        body += "\\trowd\\clbrdrb\\brdrs\\cellx1500\\cellx3000\\intbl r" + QByteArray::number(row) + "\\cell x\\cell\\row\n";
+        body += "\\trowd\\clbrdrb\\brdrs\\cellx1500\\cellx3000\\intbl r" + QByteArray::number(row)
+            + "\\cell x\\cell\\row\n";
         expected += QStringLiteral("r%1\tx\n").arg(row);
     }
     QTextDocument document;
@@ -542,19 +589,21 @@ void tst_RtfReader::tableRowsGrowAndEnd_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("columns");
-    QTest::newRow("more cells than defined") << QByteArray("\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row")
-                                             << QStringLiteral("a\tb\tc") << 3;
-    QTest::newRow("row defined after its cells") << QByteArray("\\intbl a\\cell b\\cell\\trowd\\cellx1000\\cellx2000\\row")
-                                                 << QStringLiteral("a\tb") << 2;
-    QTest::newRow("defined but empty cells") << QByteArray("\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell\\row")
-                                             << QStringLiteral("a\t\t") << 3;
-    QTest::newRow("table ends at a plain paragraph") << QByteArray("\\trowd\\cellx1000\\intbl a\\cell\\row\\pard b\\par c")
-                                                     << QStringLiteral("a\nb\nc") << 1;
+    QTest::newRow("more cells than defined")
+        << QByteArray("\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row") << QStringLiteral("a\tb\tc") << 3;
+    QTest::newRow("row defined after its cells")
+        << QByteArray("\\intbl a\\cell b\\cell\\trowd\\cellx1000\\cellx2000\\row") << QStringLiteral("a\tb") << 2;
+    QTest::newRow("defined but empty cells")
+        << QByteArray("\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell\\row") << QStringLiteral("a\t\t") << 3;
+    QTest::newRow("table ends at a plain paragraph")
+        << QByteArray("\\trowd\\cellx1000\\intbl a\\cell\\row\\pard b\\par c") << QStringLiteral("a\nb\nc") << 1;
     QTest::newRow("cells without intbl") << QByteArray(" a\\cell b\\cell\\row") << QStringLiteral("a\nb") << 1;
-    QTest::newRow("pard inside a list text") << QByteArray("\\trowd\\cellx1000\\pard\\intbl{\\pntext\\pard\\plain 1.\\tab}a\\cell\\row")
-                                             << QStringLiteral("1.\ta") << 1;
+    QTest::newRow("pard inside a list text")
+        << QByteArray("\\trowd\\cellx1000\\pard\\intbl{\\pntext\\pard\\plain 1.\\tab}a\\cell\\row")
+        << QStringLiteral("1.\ta") << 1;
     QTest::newRow("row without cells") << QByteArray("\\trowd\\cellx1000\\row x") << QStringLiteral("x") << 0;
-    QTest::newRow("unfinished table") << QByteArray("\\trowd\\cellx1000\\intbl a\\cell b") << QStringLiteral("a\tb") << 2;
+    QTest::newRow("unfinished table") << QByteArray("\\trowd\\cellx1000\\intbl a\\cell b") << QStringLiteral("a\tb")
+                                      << 2;
 }
 
 void tst_RtfReader::tableRowsGrowAndEnd()
@@ -577,20 +626,23 @@ void tst_RtfReader::pictures_data()
     const QImage image = sampleImage();
     const QByteArray png = imageBytes(image, "PNG");
     const QByteArray bmp = imageBytes(image, "BMP");
-    QTest::newRow("png with goal size") << "\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " + hex(png) << QSizeF(40, 30)
-                                        << QSize(4, 3);
+    QTest::newRow("png with goal size") << "\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " + hex(png)
+                                        << QSizeF(40, 30) << QSize(4, 3);
     QTest::newRow("png natural size") << "\\pngblip " + hex(png) << QSizeF(4, 3) << QSize(4, 3);
     QTest::newRow("png scaled") << "\\pngblip\\picwgoal600\\pichgoal450\\picscalex50\\picscaley200 " + hex(png)
                                 << QSizeF(20, 60) << QSize(4, 3);
-    QTest::newRow("png as binary") << "\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png << QSizeF(4, 3) << QSize(4, 3);
-    QTest::newRow("hex split by line ends") << "\\pngblip\r\n" + hex(png).insert(10, "\r\n").insert(30, " ") << QSizeF(4, 3)
-                                            << QSize(4, 3);
-    QTest::newRow("jpeg") << "\\jpegblip\\picwgoal60\\pichgoal45 " + hex(imageBytes(image, "JPEG")) << QSizeF(4, 3) << QSize(4, 3);
-    QTest::newRow("dib without file header") << "\\dibitmap0\\picw4\\pich3 " + hex(bmp.mid(14)) << QSizeF(4, 3) << QSize(4, 3);
+    QTest::newRow("png as binary") << "\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png << QSizeF(4, 3)
+                                   << QSize(4, 3);
+    QTest::newRow("hex split by line ends")
+        << "\\pngblip\r\n" + hex(png).insert(10, "\r\n").insert(30, " ") << QSizeF(4, 3) << QSize(4, 3);
+    QTest::newRow("jpeg") << "\\jpegblip\\picwgoal60\\pichgoal45 " + hex(imageBytes(image, "JPEG")) << QSizeF(4, 3)
+                          << QSize(4, 3);
+    QTest::newRow("dib without file header")
+        << "\\dibitmap0\\picw4\\pich3 " + hex(bmp.mid(14)) << QSizeF(4, 3) << QSize(4, 3);
     // 1 bit per pixel, rows padded to two bytes: first row white from x=0..3, second black.
-    QTest::newRow("device-dependent bitmap") << QByteArray("\\wbitmap0\\picw4\\pich3\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2 "
-                                                           "f0000000f000")
-                                             << QSizeF(4, 3) << QSize(4, 3);
+    QTest::newRow("device-dependent bitmap") << QByteArray(
+        "\\wbitmap0\\picw4\\pich3\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2 "
+        "f0000000f000") << QSizeF(4, 3) << QSize(4, 3);
     QTest::newRow("picture in shape") << "\\pngblip " + hex(png) << QSizeF(4, 3) << QSize(4, 3);
 }
 
@@ -601,7 +653,8 @@ void tst_RtfReader::pictures()
     QFETCH(QSize, imageSize);
     QByteArray body = " a{\\pict" + picture + "}b";
     if (QByteArray(QTest::currentDataTag()) == "picture in shape")
-        body = " a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict" + picture + "}}}}{\\shprslt{\\pict\\wmetafile8 00}}}b";
+        body = " a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict" + picture
+            + "}}}}{\\shprslt{\\pict\\wmetafile8 00}}}b";
     QTextDocument document;
     RtfResult result;
     result = readRtf(rtf(body), document);
@@ -629,7 +682,7 @@ void tst_RtfReader::metafilesGetPlaceholderOfGoalSize()
     result = readRtf(rtf("{\\*\\shppict{\\pict\\emfblip\\picwgoal1500\\pichgoal750 0102030405}}"
                          "{\\nonshppict{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 0102}}"
                          "{\\pict\\wmetafile8\\picw2540\\pich1270 0102}{\\pict\\pngblip 00112233}"),
-                     document);
+        document);
     QCOMPARE(result.error, RtfError::BadPicture); // the last one is not a PNG
     QCOMPARE(documentText(document), QString()); // never the picture data as text
     const QList<QTextImageFormat> images = imagesOf(document);
@@ -646,25 +699,36 @@ void tst_RtfReader::malformedInputShowsWhatWasRead_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("error");
-    QTest::newRow("truncated") << QByteArray("{\\rtf1 abc{\\b def") << QStringLiteral("abcdef") << int(RtfError::UnbalancedGroups);
-    QTest::newRow("truncated in control word") << QByteArray("{\\rtf1 abc\\pa") << QStringLiteral("abc") << int(RtfError::UnbalancedGroups);
-    QTest::newRow("truncated after backslash") << QByteArray("{\\rtf1 abc\\") << QStringLiteral("abc") << int(RtfError::UnbalancedGroups);
+    QTest::newRow("truncated") << QByteArray("{\\rtf1 abc{\\b def") << QStringLiteral("abcdef")
+                               << int(RtfError::UnbalancedGroups);
+    QTest::newRow("truncated in control word")
+        << QByteArray("{\\rtf1 abc\\pa") << QStringLiteral("abc") << int(RtfError::UnbalancedGroups);
+    QTest::newRow("truncated after backslash")
+        << QByteArray("{\\rtf1 abc\\") << QStringLiteral("abc") << int(RtfError::UnbalancedGroups);
     QTest::newRow("truncated hex") << QByteArray("{\\rtf1 abc\\'e") << QStringLiteral("abc\u000e").remove(QChar(0x0e))
                                    << int(RtfError::UnbalancedGroups);
     QTest::newRow("truncated picture") << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e47") << QStringLiteral("a")
                                        << int(RtfError::UnbalancedGroups);
-    QTest::newRow("extra closing brace") << QByteArray("{\\rtf1 a}}b") << QStringLiteral("a") << int(RtfError::UnbalancedGroups);
-    QTest::newRow("text after the end") << QByteArray("{\\rtf1 a}xyz") << QStringLiteral("a") << int(RtfError::UnbalancedGroups);
-    QTest::newRow("blanks after the end") << QByteArray("{\\rtf1 a}\r\n\0", 12) << QStringLiteral("a") << int(RtfError::None);
-    QTest::newRow("bin beyond the end") << QByteArray("{\\rtf1 a\\bin99 xy}") << QStringLiteral("a") << int(RtfError::BinTooLarge);
+    QTest::newRow("extra closing brace") << QByteArray("{\\rtf1 a}}b") << QStringLiteral("a")
+                                         << int(RtfError::UnbalancedGroups);
+    QTest::newRow("text after the end") << QByteArray("{\\rtf1 a}xyz") << QStringLiteral("a")
+                                        << int(RtfError::UnbalancedGroups);
+    QTest::newRow("blanks after the end")
+        << QByteArray("{\\rtf1 a}\r\n\0", 12) << QStringLiteral("a") << int(RtfError::None);
+    QTest::newRow("bin beyond the end") << QByteArray("{\\rtf1 a\\bin99 xy}") << QStringLiteral("a")
+                                        << int(RtfError::BinTooLarge);
     QTest::newRow("negative bin") << QByteArray("{\\rtf1 a\\bin-5 b}") << QStringLiteral("ab") << int(RtfError::None);
-    QTest::newRow("hex without digits") << QByteArray("{\\rtf1 a\\'zz}") << QStringLiteral("azz") << int(RtfError::None);
+    QTest::newRow("hex without digits") << QByteArray("{\\rtf1 a\\'zz}") << QStringLiteral("azz")
+                                        << int(RtfError::None);
     QTest::newRow("nul bytes inside") << QByteArray("{\\rtf1 a\0b}", 11) << QStringLiteral("ab") << int(RtfError::None);
     QTest::newRow("long control word") << QByteArray("{\\rtf1 \\") + QByteArray(40, 'a') + " x}" << QStringLiteral("x")
                                        << int(RtfError::WordTooLong);
-    QTest::newRow("long parameter") << QByteArray("{\\rtf1 \\fs123456789012345 x}") << QStringLiteral("x") << int(RtfError::WordTooLong);
-    QTest::newRow("pict at document level") << QByteArray("{\\rtf1\\pict\\pngblip x}") << QStringLiteral("x") << int(RtfError::None);
-    QTest::newRow("fonttbl at document level") << QByteArray("{\\rtf1\\fonttbl\\f0 A;}") << QString() << int(RtfError::None);
+    QTest::newRow("long parameter") << QByteArray("{\\rtf1 \\fs123456789012345 x}") << QStringLiteral("x")
+                                    << int(RtfError::WordTooLong);
+    QTest::newRow("pict at document level")
+        << QByteArray("{\\rtf1\\pict\\pngblip x}") << QStringLiteral("x") << int(RtfError::None);
+    QTest::newRow("fonttbl at document level")
+        << QByteArray("{\\rtf1\\fonttbl\\f0 A;}") << QString() << int(RtfError::None);
 }
 
 void tst_RtfReader::malformedInputShowsWhatWasRead()
@@ -687,7 +751,8 @@ void tst_RtfReader::hostileInputIsBounded_data()
     for (int i = 0; i < 100000; ++i)
         deep += "{x";
     QTest::newRow("very deep groups") << deep << int(RtfError::TooDeep) << "text starts a";
-    QByteArray deepClosed = "{\\rtf1 a" + QByteArray(RtfLimits::MaxDepth + 10, '{') + "deep" + QByteArray(RtfLimits::MaxDepth + 10, '}') + "b}";
+    QByteArray deepClosed = "{\\rtf1 a" + QByteArray(RtfLimits::MaxDepth + 10, '{') + "deep"
+        + QByteArray(RtfLimits::MaxDepth + 10, '}') + "b}";
     QTest::newRow("deep groups skipped whole") << deepClosed << int(RtfError::TooDeep) << "text ab";
     QByteArray wide = "{\\rtf1\\trowd";
     for (int i = 1; i <= 200; ++i)
@@ -782,21 +847,25 @@ void tst_RtfReader::corpusDocumentsDecodeAsTheirProjectsExpect_data()
     QTest::addColumn<QString>("absent");
     QTest::addColumn<QString>("link");
     // The expectations LibreOffice's own tests assert for these documents.
-    QTest::newRow("shift-jis pairs") << "libreoffice/rtfimport/fdo45543.rtf" << QStringLiteral("この文書は") << QString() << QString();
-    QTest::newRow("pc code page") << "libreoffice/rtfimport/fdo85889-pc.rtf" << QStringLiteral("±≥≤") << QString() << QString();
-    QTest::newRow("mac roman") << "libreoffice/rtfimport/fdo85889-mac.rtf" << QStringLiteral("ÒÚÛ") << QString() << QString();
-    QTest::newRow("superscript registered") << "libreoffice/rtfimport/fdo47326.rtf" << QStringLiteral("Windows®XP: Cartes:")
-                                            << QString() << QString();
+    QTest::newRow("shift-jis pairs") << "libreoffice/rtfimport/fdo45543.rtf" << QStringLiteral("この文書は")
+                                     << QString() << QString();
+    QTest::newRow("pc code page") << "libreoffice/rtfimport/fdo85889-pc.rtf" << QStringLiteral("±≥≤") << QString()
+                                  << QString();
+    QTest::newRow("mac roman") << "libreoffice/rtfimport/fdo85889-mac.rtf" << QStringLiteral("ÒÚÛ") << QString()
+                               << QString();
+    QTest::newRow("superscript registered")
+        << "libreoffice/rtfimport/fdo47326.rtf" << QStringLiteral("Windows®XP: Cartes:") << QString() << QString();
     QTest::newRow("bin data skipped") << "libreoffice/rtfimport/bin-skipping.rtf" << QStringLiteral("text")
                                       << QStringLiteral("MUST NOT IMPORT") << QString();
     QTest::newRow("hyperlink") << "libreoffice/rtfexport/hyperlink.rtf" << QStringLiteral("Helloworld!") << QString()
                                << QStringLiteral("http://en.wikipedia.org/wiki/World");
     QTest::newRow("hidden line breaks") << "libreoffice/rtfexport/hidden-linebreaks.rtf"
-                                        << QStringLiteral("Lorem ipsum dolor sit amet") << QStringLiteral("\n\n\n") << QString();
-    QTest::newRow("page header not in body") << "libreoffice/rtfexport/fdo45394.rtf" << QString() << QStringLiteral("ПК РИК")
-                                             << QString();
-    QTest::newRow("footnote not in body") << "libreoffice/rtfimport/fdo45182.rtf" << QStringLiteral("a")
-                                          << QStringLiteral("živností") << QString();
+                                        << QStringLiteral("Lorem ipsum dolor sit amet") << QStringLiteral("\n\n\n")
+                                        << QString();
+    QTest::newRow("page header not in body")
+        << "libreoffice/rtfexport/fdo45394.rtf" << QString() << QStringLiteral("ПК РИК") << QString();
+    QTest::newRow("footnote not in body")
+        << "libreoffice/rtfimport/fdo45182.rtf" << QStringLiteral("a") << QStringLiteral("živností") << QString();
 }
 
 void tst_RtfReader::corpusDocumentsDecodeAsTheirProjectsExpect()
@@ -834,7 +903,8 @@ void tst_RtfReader::everyCorpusDocumentLoads()
         QTextDocument document;
         QVERIFY2(loadRichText(bytes, document) == RichTextError::None, qPrintable(path));
         if (isRtf(bytes) && bytes.size() > 40)
-            QVERIFY2(!documentText(document).trimmed().isEmpty() || path.contains(QLatin1String("image")), qPrintable(path));
+            QVERIFY2(
+                !documentText(document).trimmed().isEmpty() || path.contains(QLatin1String("image")), qPrintable(path));
         ++count;
     }
     if (count == 0)
