@@ -15,7 +15,9 @@ void TRichEditLines::LoadFromFile(const std::string &path)
 {
     const QString name = QString::fromStdString(path);
     QFile file(name);
-    if (path.empty() || QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly))
+    // Only regular files: a folder cannot be read, and a device or a pipe named by a disc could
+    // block the window or never end.
+    if (path.empty() || !QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
         throw EFOpenError(path);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -19,8 +19,8 @@ public:
         : m_owner(owner)
     { }
     /// Loads the file at path. Throws EFOpenError("Cannot open file " + path) when it cannot
-    /// be opened or read (missing, a folder, no permission), EStreamError when its content is
-    /// neither RTF nor plain text.
+    /// be opened or read (missing, a folder, a device or pipe, no permission), EStreamError
+    /// when its content is neither RTF nor plain text.
     void LoadFromFile(const std::string &path);
     /// Loads the bytes; throws EStreamError when they are neither RTF nor plain text.
     void LoadFromStream(const QByteArray &bytes);

@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <sys/stat.h>
+
 class tst_RichEdit : public QObject
 {
     Q_OBJECT
@@ -113,18 +115,22 @@ void tst_RichEdit::loadFromStreamShowsContent()
 void tst_RichEdit::unopenableFileKeepsContent_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("isFolder");
-    QTest::newRow("missing file") << QStringLiteral("missing.rtf") << false;
-    QTest::newRow("folder") << QStringLiteral("docs") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << QStringLiteral("missing.rtf") << QStringLiteral("none");
+    QTest::newRow("folder") << QStringLiteral("docs") << QStringLiteral("folder");
+    QTest::newRow("pipe") << QStringLiteral("pipe.rtf") << QStringLiteral("fifo");
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("device");
 }
 
 void tst_RichEdit::unopenableFileKeepsContent()
 {
     QFETCH(QString, name);
-    QFETCH(bool, isFolder);
-    const QString path = m_dir.filePath(name);
-    if (isFolder)
+    QFETCH(QString, kind);
+    const QString path = kind == "device" ? name : m_dir.filePath(name);
+    if (kind == "folder")
         QVERIFY(QDir(m_dir.path()).mkpath(name));
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); // opening it would wait for a writer
     TRichEdit pane;
     pane.setText(QStringLiteral("previous document"));
     try {
