@@ -1,0 +1,15 @@
+#include "guardedapplication.h"
+
+#include "application.h"
+
+GuardedApplication::GuardedApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
+{
+    bool result = false;
+    Application().guard([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}

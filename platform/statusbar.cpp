@@ -1,0 +1,8 @@
+#include "statusbar.h"
+
+TStatusBar::TStatusBar(QWidget *parent)
+    : QStatusBar(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setSizeGripEnabled(true);
+}

@@ -1,0 +1,91 @@
+// Labels: accelerator marks, word wrap, height sized to the text, what a screen reader reads.
+#include "label.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QTest>
+
+class tst_Label : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stripAccelerators_data();
+    void stripAccelerators();
+    void sizesItsHeightToTheWrappedText_data();
+    void sizesItsHeightToTheWrappedText();
+    void keepsItsSizeWithoutAutoSize();
+    void readsAsStaticTextWithTheShownCaption();
+};
+
+void tst_Label::stripAccelerators_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "Photo studio" << "Photo studio";
+    QTest::newRow("single & is hidden") << "&Install" << "Install";
+    QTest::newRow("&& shows one &") << "Tom && Jerry" << "Tom & Jerry";
+    QTest::newRow("single & inside") << "Salt & pepper" << "Salt  pepper";
+    QTest::newRow("trailing &") << "End&" << "End";
+    QTest::newRow("&&& ") << "a&&&b" << "a&b";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_Label::stripAccelerators()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    QCOMPARE(TLabel::stripAccelerators(caption), shown);
+    TLabel label;
+    label.setCaption(caption.toStdString());
+    QCOMPARE(label.displayText(), shown);
+}
+
+void tst_Label::sizesItsHeightToTheWrappedText_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("empty caption counts as one line") << "" << 200 << 1;
+    QTest::newRow("short caption") << "Photo" << 200 << 1;
+    QTest::newRow("wraps at the width") << "one two three four five six seven eight nine ten" << 60 << 3;
+}
+
+void tst_Label::sizesItsHeightToTheWrappedText()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    QFETCH(int, lines);
+    TLabel label;
+    label.setWordWrap(true);
+    label.resize(width, 5);
+    label.setCaption(caption.toStdString());
+    const int line = QFontMetrics(label.font()).height();
+    QCOMPARE(label.width(), width);
+    if (lines == 1)
+        QCOMPARE(label.height(), line);
+    else
+        QVERIFY2(label.height() >= lines * line, qPrintable(QString::number(label.height())));
+}
+
+void tst_Label::keepsItsSizeWithoutAutoSize()
+{
+    TLabel label;
+    label.setAutoSize(false);
+    label.setWordWrap(true);
+    label.resize(100, 112);
+    label.setCaption("A long description that certainly needs more than one line here");
+    QCOMPARE(label.size(), QSize(100, 112));
+}
+
+void tst_Label::readsAsStaticTextWithTheShownCaption()
+{
+    TLabel label;
+    label.setCaption("Tom && Jerry");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&label);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::StaticText);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Tom & Jerry"));
+}
+
+QTEST_MAIN(tst_Label)
+#include "tst_label.moc"

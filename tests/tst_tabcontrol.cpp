@@ -1,0 +1,202 @@
+// The multi-line tab control: rows of tabs, the selected tab, OnChange only after a user's
+// choice, hot tracking, the client area and what assistive technology reads.
+#include "tabcontrol.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(std::vector<QRect>)
+
+class tst_TabControl : public QObject
+{
+    Q_OBJECT
+private slots:
+    void layoutTabs_data();
+    void layoutTabs();
+    void hasNoSelectedTabWithoutTabs();
+    void selectsTheFirstTabAddedWithoutFiringOnChange();
+    void firesOnChangeOnlyWhenTheUserPicksAnotherTab_data();
+    void firesOnChangeOnlyWhenTheUserPicksAnotherTab();
+    void settingTabIndexFromCodeNeverFires();
+    void tracksTheTabUnderTheMouse();
+    void wrapsTabsIntoRowsAndShrinksTheClientArea();
+    void exposesItsTabsAsPageTabs();
+};
+
+void tst_TabControl::layoutTabs_data()
+{
+    QTest::addColumn<std::vector<int>>("widths");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<std::vector<QRect>>("expected");
+    QTest::newRow("one row is not stretched")
+        << std::vector<int>{50, 60} << 249 << true << std::vector<QRect>{QRect(2, 0, 50, 20), QRect(52, 0, 60, 20)};
+    QTest::newRow("tabs that overflow wrap and each row is stretched")
+        << std::vector<int>{100, 100, 100} << 249 << true
+        << std::vector<QRect>{QRect(2, 0, 123, 20), QRect(125, 0, 122, 20), QRect(2, 20, 245, 20)};
+    QTest::newRow("exact fit stays on one row")
+        << std::vector<int>{100, 145} << 249 << true << std::vector<QRect>{QRect(2, 0, 100, 20), QRect(102, 0, 145, 20)};
+    QTest::newRow("a tab wider than the strip gets a row of its own")
+        << std::vector<int>{300, 40} << 249 << true << std::vector<QRect>{QRect(2, 0, 300, 20), QRect(2, 20, 245, 20)};
+    QTest::newRow("single-line keeps one row however wide")
+        << std::vector<int>{100, 100, 100} << 249 << false
+        << std::vector<QRect>{QRect(2, 0, 100, 20), QRect(102, 0, 100, 20), QRect(202, 0, 100, 20)};
+    QTest::newRow("no tabs") << std::vector<int>{} << 249 << true << std::vector<QRect>{};
+}
+
+void tst_TabControl::layoutTabs()
+{
+    QFETCH(std::vector<int>, widths);
+    QFETCH(int, width);
+    QFETCH(bool, multiLine);
+    QFETCH(std::vector<QRect>, expected);
+    QCOMPARE(TTabControl::layoutTabs(widths, width, 20, multiLine), expected);
+}
+
+void tst_TabControl::hasNoSelectedTabWithoutTabs()
+{
+    TTabControl tabs;
+    QCOMPARE(tabs.TabIndex(), -1);
+    QCOMPARE(tabs.Tabs().Count(), 0);
+    QSignalSpy changed(&tabs, &TTabControl::OnChange);
+    QTest::keyClick(&tabs, Qt::Key_Right);
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(tabs.TabIndex(), -1);
+    QCOMPARE(changed.count(), 0);
+}
+
+void tst_TabControl::selectsTheFirstTabAddedWithoutFiringOnChange()
+{
+    TTabControl tabs;
+    QSignalSpy changed(&tabs, &TTabControl::OnChange);
+    tabs.Tabs().Add("Utilities");
+    QCOMPARE(tabs.TabIndex(), 0);
+    tabs.Tabs().Add("Featured");
+    tabs.Tabs().Add("Games");
+    QCOMPARE(tabs.TabIndex(), 0);
+    QCOMPARE(tabs.Tabs().Count(), 3);
+    QCOMPARE(tabs.Tabs()[2], std::string("Games"));
+    QCOMPARE(changed.count(), 0);
+}
+
+void tst_TabControl::firesOnChangeOnlyWhenTheUserPicksAnotherTab_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("click another tab") << "click 2" << 0 << 2 << 1;
+    QTest::newRow("click the selected tab") << "click 0" << 0 << 0 << 0;
+    QTest::newRow("click beside the tabs") << "click none" << 0 << 0 << 0;
+    QTest::newRow("right-click another tab") << "rightclick 1" << 0 << 0 << 0;
+    QTest::newRow("Right arrow") << "key right" << 0 << 1 << 1;
+    QTest::newRow("Down arrow") << "key down" << 1 << 2 << 1;
+    QTest::newRow("Left arrow at the first tab") << "key left" << 0 << 0 << 0;
+    QTest::newRow("Right arrow at the last tab") << "key right" << 2 << 2 << 0;
+    QTest::newRow("End") << "key end" << 0 << 2 << 1;
+    QTest::newRow("Home") << "key home" << 2 << 0 << 1;
+}
+
+void tst_TabControl::firesOnChangeOnlyWhenTheUserPicksAnotherTab()
+{
+    QFETCH(QString, action);
+    QFETCH(int, start);
+    QFETCH(int, index);
+    QFETCH(int, changes);
+    TTabControl tabs;
+    tabs.setMultiLine(true);
+    tabs.resize(600, 300);
+    for (const char *caption : {"One", "Two", "Three"})
+        tabs.Tabs().Add(caption);
+    tabs.setTabIndex(start);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QSignalSpy changed(&tabs, &TTabControl::OnChange);
+    const QStringList words = action.split(' ');
+    if (words[0] == "click" || words[0] == "rightclick") {
+        const QPoint at = words[1] == "none" ? QPoint(590, 5) : tabs.tabRect(words[1].toInt()).center();
+        QTest::mouseClick(&tabs, words[0] == "click" ? Qt::LeftButton : Qt::RightButton, {}, at);
+    } else {
+        const Qt::Key key = words[1] == "right" ? Qt::Key_Right
+                            : words[1] == "left" ? Qt::Key_Left
+                            : words[1] == "down" ? Qt::Key_Down
+                            : words[1] == "end"  ? Qt::Key_End
+                                                 : Qt::Key_Home;
+        QTest::keyClick(&tabs, key);
+    }
+    QCOMPARE(tabs.TabIndex(), index);
+    QCOMPARE(changed.count(), changes);
+}
+
+void tst_TabControl::settingTabIndexFromCodeNeverFires()
+{
+    TTabControl tabs;
+    tabs.Tabs().Add("A");
+    tabs.Tabs().Add("B");
+    QSignalSpy changed(&tabs, &TTabControl::OnChange);
+    tabs.setTabIndex(1);
+    QCOMPARE(tabs.TabIndex(), 1);
+    tabs.setTabIndex(5);
+    QCOMPARE(tabs.TabIndex(), 1);
+    QCOMPARE(changed.count(), 0);
+}
+
+void tst_TabControl::tracksTheTabUnderTheMouse()
+{
+    TTabControl tabs;
+    tabs.setHotTrack(true);
+    tabs.resize(400, 200);
+    tabs.Tabs().Add("A");
+    tabs.Tabs().Add("B");
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QTest::mouseMove(&tabs, tabs.tabRect(1).center());
+    QTRY_COMPARE(tabs.hotTab(), 1);
+    QTest::mouseMove(&tabs, QPoint(200, 150));
+    QTRY_COMPARE(tabs.hotTab(), -1);
+}
+
+void tst_TabControl::wrapsTabsIntoRowsAndShrinksTheClientArea()
+{
+    TTabControl tabs;
+    tabs.setMultiLine(true);
+    tabs.resize(249, 400);
+    auto *client = new QWidget;
+    tabs.addControl(client, alClient);
+    tabs.Tabs().Add("Utilities");
+    tabs.alignLayout()->realign();
+    const int oneRow = client->geometry().top();
+    QCOMPARE(client->geometry(), tabs.clientArea());
+    QVERIFY(oneRow > tabs.tabRect(0).bottom());
+
+    for (const char *caption : {"Featured products", "Games and puzzles", "Office tools", "Drivers"})
+        tabs.Tabs().Add(caption);
+    tabs.alignLayout()->realign();
+    QVERIFY(tabs.tabRect(4).top() > tabs.tabRect(0).top());
+    QVERIFY(client->geometry().top() > oneRow);
+    QVERIFY(client->geometry().top() > tabs.tabRect(4).bottom());
+    QCOMPARE(client->geometry(), tabs.clientArea());
+}
+
+void tst_TabControl::exposesItsTabsAsPageTabs()
+{
+    TTabControl tabs;
+    tabs.resize(400, 200);
+    tabs.Tabs().Add("Utilities");
+    tabs.Tabs().Add("Games");
+    tabs.setTabIndex(1);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&tabs);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::PageTabList);
+    QCOMPARE(iface->childCount(), 2);
+    QCOMPARE(iface->child(0)->role(), QAccessible::PageTab);
+    QCOMPARE(iface->child(0)->text(QAccessible::Name), QStringLiteral("Utilities"));
+    QCOMPARE(iface->child(1)->text(QAccessible::Name), QStringLiteral("Games"));
+    QVERIFY(iface->child(1)->state().selected);
+    QVERIFY(!iface->child(0)->state().selected);
+}
+
+QTEST_MAIN(tst_TabControl)
+#include "tst_tabcontrol.moc"
