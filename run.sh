@@ -1,7 +1,33 @@
 #!/usr/bin/env bash
-# Builds autorun and opens the demo disc.
+# Builds autorun, lays out the demo disc beside it in build/demo-disc/ and starts it.
+# Without a display ($DISPLAY unset) it runs under Xvfb with the openbox window manager,
+# writes a screenshot of the window, says where, and ends the program.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
-echo "run: the launcher window is not built yet; nothing to open." >&2
-exit 1
+
+echo "== build (build/)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target autorun -j "$(nproc)"
+
+disc="$PWD/build/demo-disc"
+rm -rf "$disc"
+mkdir -p "$disc"
+cp -R examples/demo/. "$disc/"
+cp build/launcher/autorun "$disc/autorun"
+echo "== demo disc laid out in $disc"
+
+if [ -n "${DISPLAY:-}" ]; then
+    exec "$disc/autorun"
+fi
+
+echo "== no display: running under Xvfb"
+. tests/e2e/lib.sh
+e2e_setup "$PWD/build/run-headless"
+e2e_start "$disc"
+win=$(e2e_wait_window Install)
+shot="$PWD/build/demo-screenshot.png"
+# Wait until the window shows the rich-text document rather than a blank window.
+e2e_wait_for 20 bash -c "import -window $win $shot && \
+    [ \"\$(convert $shot -format '%k' info:)\" -gt 64 ]" || e2e_fail "the window was not painted"
+echo "screenshot: $shot"

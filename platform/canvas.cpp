@@ -54,3 +54,26 @@ void TCanvas::StretchDraw(const QRect &rect, const TGraphic *graphic)
         return;
     graphic->Draw(*m_painter, rect);
 }
+
+void TCanvas::Draw(int x, int y, const TGraphic *graphic)
+{
+    if (!m_painter || !graphic || graphic->Empty())
+        return;
+    graphic->Draw(*m_painter, QRect(x, y, graphic->Width(), graphic->Height()));
+}
+
+void TCanvas::TextRect(const QRect &rect, int x, int y, const std::string &text)
+{
+    if (!m_painter)
+        return;
+    if (m_brushStyle == TBrushStyle::bsSolid)
+        m_painter->fillRect(rect, m_brushColor);
+    const QFont font = m_font.toQFont();
+    const QFontMetrics metrics(font);
+    m_painter->save();
+    m_painter->setClipRect(rect, Qt::IntersectClip);
+    m_painter->setFont(font);
+    m_painter->setPen(m_font.Color());
+    m_painter->drawText(x, y + metrics.ascent(), toDisplay(text));
+    m_painter->restore();
+}

@@ -56,6 +56,11 @@ public:
     int TextHeight(const std::string &text) const;
     /// The graphic scaled into rect; nothing without a graphic.
     void StretchDraw(const QRect &rect, const TGraphic *graphic);
+    /// The graphic at its own size with its top-left corner at (x, y); nothing without a graphic.
+    void Draw(int x, int y, const TGraphic *graphic);
+    /// Fills rect with the brush colour (unless the brush is clear), then writes text on one
+    /// line with its top-left corner at (x, y) in the font, clipped to rect.
+    void TextRect(const QRect &rect, int x, int y, const std::string &text);
 
     /// The painter that carries out drawing calls; nullptr detaches it.
     void setPainter(QPainter *painter) { m_painter = painter; }

@@ -1,12 +1,21 @@
 #pragma once
-// A status bar along the foot of its window: no panels and no text unless given one; it
-// draws a size grip at its right end when its window can be resized. Takes no focus.
+// A status bar along the foot of its window: no panels and no text. It keeps the height it is
+// given and shows a size grip at its right end. Takes no focus.
 
-#include <QStatusBar>
+#include <QWidget>
 
-class TStatusBar : public QStatusBar
+class QSizeGrip;
+
+class TStatusBar : public QWidget
 {
     Q_OBJECT
 public:
     explicit TStatusBar(QWidget *parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QSizeGrip *m_grip;
 };

@@ -1,0 +1,45 @@
+// Start-up of the launcher as the program runs it (application object, Form1 loading the
+// catalogue beside this executable, the splitter's data module, the maximised window), ending
+// as soon as the window has been painted. bench/startup.sh times it beside firstpaint_bare.
+
+#include "MySplitu.h"
+#include "Unit1.h"
+#include "guardedapplication.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QTimer>
+
+namespace {
+
+class QuitAfterPaint : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            // After the whole window, its controls included, has been painted in this pass.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    GuardedApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
+    TForm1 form;
+    TMysplit splitter;
+    Mysplit = &splitter;
+    QuitAfterPaint quit;
+    form.installEventFilter(&quit);
+    form.Show();
+    return app.exec();
+}

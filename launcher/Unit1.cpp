@@ -1,0 +1,325 @@
+#include "Unit1.h"
+
+#include "application.h"
+#include "bitmap.h"
+#include "bytes.h"
+#include "errors.h"
+#include "font.h"
+#include "paths.h"
+
+#include <QFile>
+
+namespace {
+
+QImage resourceBitmap(const char *path)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    return readWindowsBitmap(file.readAll());
+}
+
+TFont makeFont(const char *name, int height, const QColor &color, TFontStyles style = 0)
+{
+    TFont font;
+    font.SetName(name);
+    font.SetHeight(height);
+    font.SetColor(color);
+    font.SetStyle(style);
+    return font;
+}
+
+void setFontColor(QWidget *widget, const TFont &font)
+{
+    widget->setFont(font.toQFont());
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, font.Color());
+    palette.setColor(QPalette::Text, font.Color());
+    widget->setPalette(palette);
+}
+
+template <typename Control>
+Control *named(Control *control, const char *name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+} // namespace
+
+template <typename Sender, typename Signal>
+void TForm1::bind(Sender *sender, Signal signal, std::function<void()> handler)
+{
+    connect(sender, signal, this, [handler = std::move(handler)] { Application().guard(handler); });
+}
+
+TForm1::TForm1(QWidget *parent)
+    : TForm(parent)
+{
+    buildControls();
+    Create([this] { FormCreate(this); });
+}
+
+void TForm1::buildControls()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setCaption("Install");
+    setFont(makeFont("MS Sans Serif", -11, Qt::black).toQFont());
+    setBounds(93, 111, 693, 385);
+    setWindowStateTo(wsMaximized);
+
+    TBitBtn::setKindGlyph(bkClose, resourceBitmap(":/launcher/glyph-close.bmp"));
+    TBitBtn::setKindGlyph(bkHelp, resourceBitmap(":/launcher/glyph-help.bmp"));
+
+    // Creation order follows the stored layout; each container places its controls by their
+    // alignment in the order they are added.
+    ScrollBox1 = named(new TScrollBox, "ScrollBox1");
+    Panel1 = named(new TPanel, "Panel1");
+    Splitter1 = named(new TSplitter, "Splitter1");
+    RichEdit1 = named(new TRichEdit, "RichEdit1");
+    BitBtn1 = named(new TBitBtn(Panel1), "BitBtn1");
+    BitBtn2 = named(new TBitBtn(Panel1), "BitBtn2");
+    Image1 = named(new TImage(Panel1), "Image1");
+    moreinfobtn = named(new TBitBtn(Panel1), "moreinfobtn");
+    StatusBar1 = named(new TStatusBar, "StatusBar1");
+    Panel2 = named(new TPanel, "Panel2");
+    TabControl1 = named(new TTabControl, "TabControl1");
+    DrawGrid1 = named(new TDrawGrid, "DrawGrid1");
+    Image2 = named(new TImage(Panel2), "Image2");
+    Image4 = named(new TImage(Panel2), "Image4");
+    SGrpPl = named(new TPanel, "SGrpPl");
+    SImg = named(new TImage, "SImg");
+    SLbl1 = named(new TLabel, "SLbl1");
+    Slbl2 = named(new TLabel, "Slbl2");
+    BitBtn3 = named(new TBitBtn(Panel1), "BitBtn3");
+
+    // The window: the status bar along the bottom, the tab control on the left with the
+    // splitter right of it, the scroll box filling the rest.
+    StatusBar1->resize(StatusBar1->width(), 19);
+    addControl(StatusBar1, alBottom);
+    TabControl1->resize(249, TabControl1->height());
+    addControl(TabControl1, alLeft);
+    Splitter1->resize(2, Splitter1->height());
+    addControl(Splitter1, alLeft);
+    addControl(ScrollBox1, alClient);
+
+    TabControl1->setHotTrack(true);
+    TabControl1->setMultiLine(true);
+
+    DrawGrid1->setColCount(2);
+    DrawGrid1->setDefaultColWidth(300);
+    DrawGrid1->setDefaultRowHeight(52);
+    DrawGrid1->setRowCount(14);
+    DrawGrid1->SetFont(makeFont("MS Sans Serif", -11, Qt::black));
+    TabControl1->addControl(DrawGrid1, alClient);
+
+    SGrpPl->setBevelOuter(bvLowered);
+    SGrpPl->setBevelWidth(1);
+    SGrpPl->setColor(Qt::black);
+    SGrpPl->hide();
+    TabControl1->addControl(SGrpPl, alClient);
+
+    SLbl1->setAlignment(taCenter);
+    SLbl1->setColor(Qt::black);
+    SLbl1->setWordWrap(true);
+    setFontColor(SLbl1, makeFont("Times New Roman", -27, Qt::blue, fsBold));
+    SGrpPl->addControl(SLbl1, alTop);
+    SImg->SetCenter(true);
+    SImg->SetAutoSize(true);
+    SGrpPl->addControl(SImg, alClient);
+    Slbl2->setAutoSize(false);
+    Slbl2->setAlignment(taCenter);
+    Slbl2->setWordWrap(true);
+    Slbl2->setColor(Qt::black);
+    setFontColor(Slbl2, makeFont("MS Sans Serif", -16, Qt::blue));
+    Slbl2->resize(Slbl2->width(), 112);
+    SGrpPl->addControl(Slbl2, alBottom);
+
+    // The right-hand side: the button bar on top, the banner strip at the bottom, the
+    // rich-text pane between them.
+    Panel1->resize(Panel1->width(), 41);
+    ScrollBox1->addControl(Panel1, alTop);
+    Panel2->setBevelOuter(bvRaised);
+    Panel2->setBevelInner(bvLowered);
+    Panel2->setBevelWidth(2);
+    Panel2->resize(Panel2->width(), 95);
+    ScrollBox1->addControl(Panel2, alBottom);
+    RichEdit1->setText(QStringLiteral("RichEdit1"));
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->addControl(RichEdit1, alClient);
+
+    BitBtn1->setGeometry(8, 8, 81, 25);
+    BitBtn1->setCaption("&Install");
+    BitBtn1->setGlyph(resourceBitmap(":/launcher/glyph-install.bmp"));
+    BitBtn2->setGeometry(104, 8, 75, 25);
+    BitBtn2->setKind(bkClose);
+    moreinfobtn->setGeometry(200, 8, 75, 25);
+    moreinfobtn->setCaption("&More Info");
+    moreinfobtn->setGlyph(resourceBitmap(":/launcher/glyph-moreinfo.bmp"));
+    BitBtn3->setGeometry(288, 8, 73, 25);
+    BitBtn3->setKind(bkHelp);
+    BitBtn3->setCaption("&About");
+
+    Image1->setGeometry(88, 24, 48, 48);
+    Image1->hide();
+    Image1->Picture().LoadFromFile(":/launcher/placeholder.bmp");
+    Image2->setGeometry(8, 16, 468, 60);
+    Image2->SetAutoSize(true);
+    Image2->hide();
+    Image4->setGeometry(64, 32, 468, 60);
+    Image4->SetAutoSize(true);
+    Image4->hide();
+
+    // Keyboard focus: Install first, then Close, More Info, About, the pane, the tabs, the list.
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, moreinfobtn);
+    setTabOrder(moreinfobtn, BitBtn3);
+    setTabOrder(BitBtn3, RichEdit1);
+    setTabOrder(RichEdit1, TabControl1);
+    setTabOrder(TabControl1, DrawGrid1);
+    BitBtn1->setFocus();
+
+    DrawGrid1->setRowTextProvider([this](int row) {
+        const std::int64_t i = drawnItemIndex(row);
+        return i < 0 ? QString() : toDisplay(items[static_cast<std::size_t>(i)]->description);
+    });
+
+    bind(TabControl1, &TTabControl::OnChange, [this] { TabControl1Change(TabControl1); });
+    bind(DrawGrid1, &TDrawGrid::OnClick, [this] { DrawGrid1Click(DrawGrid1); });
+    connect(DrawGrid1, &TDrawGrid::OnDrawCell, this, [this](int col, int row, const QRect &rect) {
+        Application().guard([&] { DrawGrid1DrawCell(DrawGrid1, col, row, rect); });
+    });
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    DrawGrid1->setDefaultRowHeight(48);
+    DrawGrid1->setColWidth(0, 48);
+    items.clear();
+    tabcount = 0;
+    Initialize();
+}
+
+void TForm1::Initialize()
+{
+    notab = -1;
+    basepath = ExtractFilePath(Application().ExeName());
+    const std::string path = CataloguePath(basepath);
+    if (!FileExists(path)) {
+        Application().ShowInformation("file " + path + " does not exist. Exiting!");
+        Application().Halt(0);
+    }
+    LoadCatalogue(*this, path, [this](const std::string &caption) { TabControl1->Tabs().Add(caption); });
+    showFirstView();
+}
+
+void TForm1::showFirstView()
+{
+    if (FirstViewIsSingle(*this)) {
+        SGrpPl->show();
+        DrawGrid1->hide();
+        Displaysingleinfo();
+        return;
+    }
+    SGrpPl->hide();
+    DrawGrid1->show();
+    DrawGrid1->setRowCount(FirstListRowCount(*this));
+    DisplayRowInfo();
+}
+
+void TForm1::showItemInfo(const Titemrecord &x)
+{
+    moreinfobtn->setEnabled(!x.moreinfo.empty());
+    if (!x.rtf.empty())
+        RichEdit1->Lines().LoadFromFile(DiscPath(basepath, x.rtf));
+}
+
+std::int64_t TForm1::listItemIndex() const
+{
+    const std::int64_t j = DrawGrid1->Row();
+    if (tabcount >= 2)
+        return j + tabs[static_cast<std::size_t>(TabControl1->TabIndex() + 1)].start - 1;
+    return j;
+}
+
+const Titemrecord &TForm1::selectedItem() const
+{
+    if (!SGrpPl->isHidden())
+        return item(std::int64_t{tabs[static_cast<std::size_t>(TabControl1->TabIndex() + 1)].start} - 1);
+    return item(listItemIndex());
+}
+
+void TForm1::DisplayRowInfo()
+{
+    const Titemrecord &x = item(listItemIndex());
+    showItemInfo(x);
+}
+
+void TForm1::Displaysingleinfo()
+{
+    const int k = TabControl1->TabIndex() + 1;
+    const Titemrecord &x = item(std::int64_t{tabs[static_cast<std::size_t>(k)].start} - 1);
+
+    // An item without a picture shows an empty picture area: its height counts as 0.
+    SImg->Picture().SetGraphic(x.picture.get());
+    SLbl1->setCaption(x.title);
+    Slbl2->setCaption(x.description);
+
+    const int pictureHeight = x.picture ? x.picture->Height() : 0;
+    int height = SGrpPl->height() - (pictureHeight + SLbl1->height() + 10);
+    // A picture too tall for the panel would leave the description no room at all: it keeps
+    // one line, and the picture, centred in what remains, is cut at the top and bottom.
+    if (height <= 0)
+        height = QFontMetrics(Slbl2->font()).height();
+    SetControlHeight(Slbl2, height);
+    showItemInfo(x);
+}
+
+std::int64_t TForm1::drawnItemIndex(int row) const
+{
+    const int tab = TabControl1->TabIndex();
+    const std::int64_t i = tab != -1 ? row + std::int64_t{tabs[static_cast<std::size_t>(tab + 1)].start} - 1 : row;
+    return i >= 0 && i < itemcount ? i : -1;
+}
+
+void TForm1::DrawGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect)
+{
+    TCanvas &canvas = DrawGrid1->Canvas();
+    const std::int64_t i = drawnItemIndex(ARow);
+    if (ACol == 0) {
+        const TGraphic *picture = i >= 0 ? items[static_cast<std::size_t>(i)]->picture.get()
+                                         : Image1->Picture().Graphic();
+        canvas.Draw(Rect.left(), Rect.top(), picture);
+    } else if (ACol == 1 && i >= 0) {
+        const std::string &t = items[static_cast<std::size_t>(i)]->description;
+        const int x = Rect.left() + 10;
+        // The cell's bottom edge lies just below its last pixel row.
+        const int y = (Rect.top() + Rect.top() + Rect.height() - canvas.TextHeight(t)) / 2;
+        canvas.TextRect(Rect, x, y, t);
+    }
+}
+
+void TForm1::DrawGrid1Click(QObject *)
+{
+    DisplayRowInfo();
+}
+
+void TForm1::TabControl1Change(QObject *)
+{
+    const int k = TabControl1->TabIndex() + 1;
+    if (tabs[static_cast<std::size_t>(k)].single) {
+        SGrpPl->show();
+        DrawGrid1->hide();
+        Displaysingleinfo();
+        return;
+    }
+    SGrpPl->hide();
+    DrawGrid1->show();
+    DrawGrid1->setRowCount(0);
+    if (k + 1 <= tabcount)
+        DrawGrid1->setRowCount(tabs[static_cast<std::size_t>(k + 1)].start - tabs[static_cast<std::size_t>(k)].start);
+    else
+        DrawGrid1->setRowCount(itemcount - tabs[static_cast<std::size_t>(k)].start + 1);
+    DisplayRowInfo();
+}

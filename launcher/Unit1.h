@@ -1,0 +1,82 @@
+#pragma once
+// The launcher window Form1: its controls as the stored layout places them, the catalogue it
+// loads while it is being created, and the list and single-item views of the catalogue's tabs.
+// The window owns its controls and, as a TCatalogue, the items and the tab table. Every event
+// handler runs inside the application's guard: an error ends the handler, goes to the error box
+// and the program goes on. An error while the window is created ends FormCreate and the window
+// still opens; a missing catalogue ends the program before any window is shown.
+
+#include "bitbtn.h"
+#include "catalogue.h"
+#include "drawgrid.h"
+#include "form.h"
+#include "image.h"
+#include "label.h"
+#include "panel.h"
+#include "richedit.h"
+#include "scrollbox.h"
+#include "splitter.h"
+#include "statusbar.h"
+#include "tabcontrol.h"
+
+#include <functional>
+
+class TForm1 : public TForm, public TCatalogue
+{
+    Q_OBJECT
+public:
+    /// Builds the controls from the stored layout, then runs FormCreate (which loads the catalogue).
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // The controls, in the order of the stored layout.
+    TScrollBox *ScrollBox1;
+    TPanel *Panel1;
+    TSplitter *Splitter1;
+    TRichEdit *RichEdit1;
+    TBitBtn *BitBtn1;
+    TBitBtn *BitBtn2;
+    TImage *Image1;
+    TBitBtn *moreinfobtn;
+    TStatusBar *StatusBar1;
+    TPanel *Panel2;
+    TTabControl *TabControl1;
+    TDrawGrid *DrawGrid1;
+    TImage *Image2;
+    TImage *Image4;
+    TPanel *SGrpPl;
+    TImage *SImg;
+    TLabel *SLbl1;
+    TLabel *Slbl2;
+    TBitBtn *BitBtn3;
+
+    /// Prepares the grid and the catalogue fields, then loads the catalogue.
+    void FormCreate(QObject *Sender);
+    /// Loads install.lis from the program's folder, adds the tabs and sets up the first view.
+    void Initialize();
+    /// Shows the information of the list's selected item (the selection rule for the current row).
+    void DisplayRowInfo();
+    /// Fills the single-item view with the selected tab's first item and shows its information.
+    void Displaysingleinfo();
+    /// Draws one cell of the list: the picture in column 0, the description in column 1.
+    void DrawGrid1DrawCell(QObject *Sender, int ACol, int ARow, const QRect &Rect);
+    void DrawGrid1Click(QObject *Sender);
+    void TabControl1Change(QObject *Sender);
+
+    /// The item that the drawing rule gives for a list row, or -1 beyond the items.
+    std::int64_t drawnItemIndex(int row) const;
+    /// The index in items that the selection rule gives for the list's current row; it may lie
+    /// outside items.
+    std::int64_t listItemIndex() const;
+    /// The selected item, on which Install and More Info act: in the single-item view the
+    /// selected tab's first item, in the list view the selection rule's item. Throws EListError
+    /// ("List index out of bounds (%d)") when that index lies outside items.
+    const Titemrecord &selectedItem() const;
+
+private:
+    void buildControls();
+    void showFirstView();
+    void showItemInfo(const Titemrecord &item);
+    /// Connects a control's event to a handler that runs inside the application's guard.
+    template <typename Sender, typename Signal>
+    void bind(Sender *sender, Signal signal, std::function<void()> handler);
+};

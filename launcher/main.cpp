@@ -1,0 +1,25 @@
+// The program: the application object, the launcher window (which loads the catalogue while it
+// is created, or ends the program when the catalogue is missing), the splitter's data module,
+// then the event loop until the window closes.
+
+#include "MySplitu.h"
+#include "Unit1.h"
+#include "guardedapplication.h"
+
+#include <QIcon>
+
+TForm1 *Form1 = nullptr;
+
+int main(int argc, char *argv[])
+{
+    GuardedApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
+
+    TForm1 form;
+    Form1 = &form;
+    TMysplit splitter;
+    Mysplit = &splitter;
+
+    Form1->Show();
+    return app.exec();
+}

@@ -1,0 +1,545 @@
+// The launcher window over small discs written to temporary folders: the first view, tab
+// changes to list and single-item tabs, row clicks and keys, the two row rules, empty tabs,
+// discs without tabs or items, loading stopped at an error, the error and information boxes,
+// the stored layout and the keyboard.
+#include "Unit1.h"
+
+#include "application.h"
+#include "bytes.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Box
+{
+    MessageKind kind;
+    std::string caption;
+    std::string text;
+};
+
+struct Halted
+{
+    int status;
+};
+
+// A disc folder: install.lis, bitmaps and documents beside a pretended program "autorun".
+class Disc
+{
+public:
+    Disc()
+    {
+        Application().setExeName(fromQString(m_dir.path()) + "/autorun");
+        Application().setBoxRecorder([this](MessageKind kind, const std::string &caption, const std::string &text) {
+            boxes.push_back({kind, caption, text});
+        });
+        Application().setHaltHandler([](int status) { throw Halted{status}; });
+    }
+    ~Disc()
+    {
+        Application().setBoxRecorder(nullptr);
+        Application().setHaltHandler(nullptr);
+        Application().setExeName({});
+    }
+    std::string path(const QString &name = {}) const { return fromQString(m_dir.filePath(name)); }
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void bitmap(const QString &name, QSize size, QColor color)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        QVERIFY(image.save(m_dir.filePath(name), "BMP"));
+    }
+    void catalogue(const QByteArray &lines) { write(QStringLiteral("install.lis"), lines); }
+
+    std::unique_ptr<TForm1> open()
+    {
+        auto form = std::make_unique<TForm1>();
+        return form;
+    }
+
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> texts;
+        for (const Box &box : boxes) {
+            if (box.kind == MessageKind::Error)
+                texts.push_back(box.text);
+        }
+        return texts;
+    }
+
+    std::vector<Box> boxes;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QString paneText(TForm1 &form)
+{
+    return form.RichEdit1->Lines().Text().trimmed();
+}
+
+void show(TForm1 &form)
+{
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+}
+
+void clickTab(TForm1 &form, int index)
+{
+    QTest::mouseClick(form.TabControl1, Qt::LeftButton, {}, form.TabControl1->tabRect(index).center());
+}
+
+void clickRow(TForm1 &form, int row)
+{
+    QTest::mouseClick(form.DrawGrid1->viewport(), Qt::LeftButton, {}, form.DrawGrid1->CellRect(1, row).center());
+}
+
+// Tabs: a list tab (A, B), a single-item tab (C), an empty list tab, a list tab (D, E, F),
+// an empty last tab. Items A..F are numbered 1..6.
+const QByteArray kTabs = "0,M,List one\r\n"
+                         "1\r\n2,TITLE,Ay\r\n2,DESCRIPTION,Item A\r\n2,RTF,a.rtf\r\n2,MOREINFO,http://a.example/\r\n"
+                         "2,PICTURE,a.bmp\r\n"
+                         "1\r\n2,DESCRIPTION,Item B\r\n2,RTF,b.txt\r\n"
+                         "0,S,Single\r\n"
+                         "1\r\n2,TITLE,Cee && Co\r\n2,DESCRIPTION,Item C\r\n2,RTF,c.txt\r\n2,PICTURE,c.bmp\r\n"
+                         "2,MOREINFO,c.html\r\n"
+                         "0,M,Empty middle\r\n"
+                         "0,M,List three\r\n"
+                         "1\r\n2,DESCRIPTION,Item D\r\n2,RTF,d.txt\r\n2,MOREINFO,d.html\r\n"
+                         "1\r\n2,DESCRIPTION,Item E\r\n2,RTF,e.txt\r\n"
+                         "1\r\n2,DESCRIPTION,Item F\r\n2,MOREINFO,f.html\r\n"
+                         "0,M,Empty last\r\n";
+
+void writeTabsDisc(Disc &disc)
+{
+    disc.catalogue(kTabs);
+    disc.write("a.rtf", "{\\rtf1\\ansi Doc A\\par}");
+    for (const char *name : {"b", "c", "d", "e"})
+        disc.write(QStringLiteral("%1.txt").arg(name), QByteArray("Doc ") + QByteArray(name).toUpper());
+    disc.bitmap("a.bmp", QSize(96, 96), Qt::red);
+    disc.bitmap("c.bmp", QSize(100, 80), Qt::green);
+}
+
+} // namespace
+
+class tst_LauncherWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstView_data();
+    void firstView();
+    void tabChange_data();
+    void tabChange();
+    void rowClicksAndKeysShowTheSelectedItem();
+    void rowRulesDifferWithOneTabAfterItems();
+    void singleViewWithoutPictureOrWithATallOne_data();
+    void singleViewWithoutPictureOrWithATallOne();
+    void missingRtfKeepsThePaneAndWhatWasSetBefore();
+    void loadingStoppedAtAnErrorKeepsTheStoredLayout();
+    void missingCatalogueEndsTheProgramBeforeAnyWindow();
+    void storedLayoutPlacesTheControls();
+    void keyboardFocusAndMnemonics();
+    void listRowsReadAsTheirItemsDescription();
+};
+
+void tst_LauncherWindow::firstView_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("tabIndex");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<bool>("moreInfo");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("list tab first lists its items")
+        << QByteArray("0,M,Tools\n1\n2,RTF,a.txt\n2,MOREINFO,http://x/\n1\n0,S,Big\n1\n") << false << 2 << 0
+        << "Doc a" << true << QStringList{};
+    QTest::newRow("single-item tab first")
+        << QByteArray("0,s,Big\n1\n2,TITLE,Large\n2,RTF,a.txt\n0,M,More\n1\n") << true << 14 << 0 << "Doc a" << false
+        << QStringList{};
+    QTest::newRow("no tab lines list every item")
+        << QByteArray("1\n2,RTF,a.txt\n1\n1\n") << false << 3 << -1 << "Doc a" << false << QStringList{};
+    QTest::newRow("one tab lists items before it too")
+        << QByteArray("1\n2,RTF,a.txt\n1\n0,M,Only\n1\n1\n") << false << 4 << 0 << "Doc a" << false << QStringList{};
+    QTest::newRow("empty first tab shows the next tab's first item")
+        << QByteArray("0,M,Empty\n0,M,Full\n1\n2,RTF,a.txt\n2,MOREINFO,m.txt\n1\n") << false << 1 << 0 << "Doc a"
+        << true << QStringList{};
+    QTest::newRow("no items: range error, initial pane")
+        << QByteArray("; nothing\n0,M,Tools\n") << false << 1 << 0 << "RichEdit1" << true
+        << QStringList{"List index out of bounds (0)"};
+    QTest::newRow("no items and a single-item tab first")
+        << QByteArray("0,S,Big\n") << true << 14 << 0 << "RichEdit1" << true
+        << QStringList{"List index out of bounds (0)"};
+    QTest::newRow("empty catalogue") << QByteArray() << false << 1 << -1 << "RichEdit1" << true
+                                     << QStringList{"List index out of bounds (0)"};
+}
+
+void tst_LauncherWindow::firstView()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(bool, single);
+    QFETCH(int, rows);
+    QFETCH(int, tabIndex);
+    QFETCH(QString, pane);
+    QFETCH(bool, moreInfo);
+    QFETCH(QStringList, errors);
+    Disc disc;
+    disc.catalogue(lines);
+    disc.write("a.txt", "Doc a");
+    auto form = disc.open();
+    QCOMPARE(form->SGrpPl->isVisibleTo(form.get()), single);
+    QCOMPARE(form->DrawGrid1->isVisibleTo(form.get()), !single);
+    QCOMPARE(form->DrawGrid1->RowCount(), rows);
+    QCOMPARE(form->DrawGrid1->Row(), 0);
+    QCOMPARE(form->TabControl1->TabIndex(), tabIndex);
+    QCOMPARE(paneText(*form), pane);
+    QCOMPARE(form->moreinfobtn->isEnabled(), moreInfo);
+    QStringList shown;
+    for (const std::string &text : disc.errors())
+        shown << QString::fromStdString(text);
+    QCOMPARE(shown, errors);
+    for (const Box &box : disc.boxes)
+        QCOMPARE(box.caption, std::string("autorun"));
+}
+
+void tst_LauncherWindow::tabChange_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<bool>("moreInfo");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("single-item tab") << 1 << true << 2 << "Doc C" << true << QStringList{};
+    QTest::newRow("empty tab in the middle shows the next item") << 2 << false << 1 << "Doc D" << true << QStringList{};
+    QTest::newRow("list tab") << 3 << false << 3 << "Doc D" << true << QStringList{};
+    QTest::newRow("empty last tab reports the item count")
+        << 4 << false << 1 << "Doc A" << true << QStringList{"List index out of bounds (6)"};
+}
+
+void tst_LauncherWindow::tabChange()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, single);
+    QFETCH(int, rows);
+    QFETCH(QString, pane);
+    QFETCH(bool, moreInfo);
+    QFETCH(QStringList, errors);
+    Disc disc;
+    writeTabsDisc(disc);
+    auto form = disc.open();
+    show(*form);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc A"));
+    QCOMPARE(form->DrawGrid1->RowCount(), 2);
+    QTest::keyClick(form->DrawGrid1, Qt::Key_Down);
+    QCOMPARE(form->DrawGrid1->Row(), 1);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc B"));
+    QCOMPARE(form->moreinfobtn->isEnabled(), false);
+
+    clickTab(*form, tab);
+    QCOMPARE(form->TabControl1->TabIndex(), tab);
+    QCOMPARE(form->SGrpPl->isVisible(), single);
+    QCOMPARE(form->DrawGrid1->isVisible(), !single);
+    QCOMPARE(form->DrawGrid1->RowCount(), rows);
+    if (!single)
+        QCOMPARE(form->DrawGrid1->Row(), 0);
+    // A failed lookup leaves the pane with the document shown before (B's) and More Info as it was.
+    QCOMPARE(paneText(*form), errors.isEmpty() ? pane : QStringLiteral("Doc B"));
+    QCOMPARE(form->moreinfobtn->isEnabled(), errors.isEmpty() ? moreInfo : false);
+    QStringList shown;
+    for (const std::string &text : disc.errors())
+        shown << QString::fromStdString(text);
+    QCOMPARE(shown, errors);
+
+    if (single) {
+        QCOMPARE(form->SLbl1->Caption(), std::string("Cee && Co"));
+        QCOMPARE(form->SLbl1->displayText(), QStringLiteral("Cee & Co"));
+        QCOMPARE(form->Slbl2->Caption(), std::string("Item C"));
+        QCOMPARE(form->SImg->Picture().Width(), 100);
+        QCOMPARE(form->SImg->Picture().Height(), 80);
+        QCOMPARE(form->Slbl2->height(), form->SGrpPl->height() - (80 + form->SLbl1->height() + 10));
+        // The picture's area lies between the labels inside the 1-pixel bevel: 80 + 8 high.
+        QCOMPARE(form->SImg->geometry().top(), 1 + form->SLbl1->height());
+        QCOMPARE(form->SImg->height(), 88);
+    }
+}
+
+void tst_LauncherWindow::rowClicksAndKeysShowTheSelectedItem()
+{
+    Disc disc;
+    writeTabsDisc(disc);
+    auto form = disc.open();
+    show(*form);
+    clickTab(*form, 3);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc D"));
+
+    clickRow(*form, 1);
+    QCOMPARE(form->DrawGrid1->Row(), 1);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc E"));
+    QCOMPARE(form->moreinfobtn->isEnabled(), false);
+
+    // F has no document: the pane keeps E's; F has More Info.
+    QTest::keyClick(form->DrawGrid1, Qt::Key_Down);
+    QCOMPARE(form->DrawGrid1->Row(), 2);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc E"));
+    QCOMPARE(form->moreinfobtn->isEnabled(), true);
+
+    // At the last row Down changes nothing and loads nothing.
+    disc.write("e.txt", "Doc E changed");
+    QTest::keyClick(form->DrawGrid1, Qt::Key_Down);
+    QCOMPARE(form->DrawGrid1->Row(), 2);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc E"));
+
+    // Clicking the current row again reads its document again.
+    QTest::keyClick(form->DrawGrid1, Qt::Key_Up);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc E changed"));
+    disc.write("e.txt", "Doc E again");
+    clickRow(*form, 1);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc E again"));
+
+    // Below the rows: nothing happens.
+    QTest::mouseClick(form->DrawGrid1->viewport(), Qt::LeftButton, {}, QPoint(10, 3 * 49 + 20));
+    QCOMPARE(form->DrawGrid1->Row(), 1);
+    QVERIFY(disc.errors().empty());
+}
+
+void tst_LauncherWindow::rowRulesDifferWithOneTabAfterItems()
+{
+    Disc disc;
+    disc.catalogue("1\n2,DESCRIPTION,X0\n2,RTF,x0.txt\n2,PICTURE,red.bmp\n"
+                   "1\n2,DESCRIPTION,X1\n2,RTF,x1.txt\n2,PICTURE,green.bmp\n"
+                   "0,M,Only\n"
+                   "1\n2,DESCRIPTION,Y0\n2,RTF,y0.txt\n2,PICTURE,blue.bmp\n"
+                   "1\n2,DESCRIPTION,Y1\n2,RTF,y1.txt\n2,PICTURE,yellow.bmp\n");
+    for (const char *name : {"x0", "x1", "y0", "y1"})
+        disc.write(QStringLiteral("%1.txt").arg(name), QByteArray("Doc ") + name);
+    disc.bitmap("red.bmp", QSize(60, 60), Qt::red);
+    disc.bitmap("green.bmp", QSize(60, 60), Qt::green);
+    disc.bitmap("blue.bmp", QSize(60, 60), Qt::blue);
+    disc.bitmap("yellow.bmp", QSize(60, 60), Qt::yellow);
+    auto form = disc.open();
+    show(*form);
+
+    QCOMPARE(form->DrawGrid1->RowCount(), 4);
+    // Selection rule: row j is item j. Drawing rule: row r is item r + 2.
+    QCOMPARE(paneText(*form), QStringLiteral("Doc x0"));
+    QCOMPARE(form->drawnItemIndex(0), 2);
+    QCOMPARE(form->drawnItemIndex(1), 3);
+    QCOMPARE(form->drawnItemIndex(2), -1);
+    clickRow(*form, 3);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc y1"));
+
+    const QImage frame = form->DrawGrid1->viewport()->grab().toImage();
+    const qreal ratio = frame.devicePixelRatio();
+    auto pictureAt = [&](int row) {
+        const QPoint p = form->DrawGrid1->CellRect(0, row).topLeft() + QPoint(24, 24);
+        return QColor(frame.pixel(int(p.x() * ratio), int(p.y() * ratio)));
+    };
+    QCOMPARE(pictureAt(0), QColor(Qt::blue));
+    QCOMPARE(pictureAt(1), QColor(Qt::yellow));
+    const QImage placeholder = static_cast<TBitmap *>(form->Image1->Picture().Graphic())->image();
+    QCOMPARE(pictureAt(2), QColor(placeholder.pixel(24, 24)));
+    QCOMPARE(pictureAt(3), QColor(placeholder.pixel(24, 24)));
+}
+
+void tst_LauncherWindow::singleViewWithoutPictureOrWithATallOne_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<int>("pictureHeight");
+    QTest::newRow("no picture counts as height 0") << QByteArray() << 0;
+    QTest::newRow("a picture taller than the panel") << QByteArray("2,PICTURE,tall.bmp\n") << 3000;
+}
+
+void tst_LauncherWindow::singleViewWithoutPictureOrWithATallOne()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(int, pictureHeight);
+    Disc disc;
+    disc.bitmap("tall.bmp", QSize(20, 3000), Qt::blue);
+    disc.catalogue("0,S,Big\n1\n2,TITLE,Tall\n2,DESCRIPTION,Under the picture\n" + picture);
+    auto form = disc.open();
+    QVERIFY(disc.errors().empty());
+    QCOMPARE(form->SImg->Picture().Height(), pictureHeight);
+    const int formula = form->SGrpPl->height() - (pictureHeight + form->SLbl1->height() + 10);
+    if (formula > 0)
+        QCOMPARE(form->Slbl2->height(), formula);
+    else
+        QCOMPARE(form->Slbl2->height(), QFontMetrics(form->Slbl2->font()).height());
+    QCOMPARE(form->Slbl2->Caption(), std::string("Under the picture"));
+}
+
+void tst_LauncherWindow::missingRtfKeepsThePaneAndWhatWasSetBefore()
+{
+    Disc disc;
+    disc.catalogue("0,M,Tools\n1\n2,RTF,a.txt\n1\n2,RTF,missing.rtf\n2,MOREINFO,http://x/\n1\n2,RTF,nul.txt\n");
+    disc.write("a.txt", "Doc a");
+    disc.write("nul.txt", QByteArray("text\0with a NUL", 15));
+    auto form = disc.open();
+    show(*form);
+    QTest::keyClick(form->DrawGrid1, Qt::Key_Down);
+    QCOMPARE(disc.errors(), std::vector<std::string>{"Cannot open file " + disc.path("missing.rtf") + "."});
+    QCOMPARE(paneText(*form), QStringLiteral("Doc a"));
+    QCOMPARE(form->moreinfobtn->isEnabled(), true);
+    QTest::keyClick(form->DrawGrid1, Qt::Key_Down);
+    QCOMPARE(disc.errors().size(), std::size_t(2));
+    QCOMPARE(disc.errors()[1], std::string("Failed to Load Stream."));
+    QCOMPARE(paneText(*form), QStringLiteral("Doc a"));
+    QCOMPARE(form->moreinfobtn->isEnabled(), false);
+}
+
+void tst_LauncherWindow::loadingStoppedAtAnErrorKeepsTheStoredLayout()
+{
+    Disc disc;
+    disc.catalogue("0,M,Tools\n1\n2,DESCRIPTION,First\n2,RTF,a.txt\n1\n2,PICTURE,fake.bmp\n0,M,Never\n1\n");
+    disc.write("a.txt", "Doc a");
+    disc.write("fake.bmp", "\x89PNG\r\n\x1a\n not a bitmap");
+    auto form = disc.open();
+    QCOMPARE(disc.errors(), std::vector<std::string>{"Bitmap image is not valid."});
+    QCOMPARE(form->TabControl1->Tabs().Count(), 1);
+    QCOMPARE(form->itemcount, 2);
+    QCOMPARE(form->DrawGrid1->RowCount(), 14);
+    QCOMPARE(form->DrawGrid1->DefaultRowHeight(), 48);
+    QCOMPARE(form->DrawGrid1->ColWidth(0), 48);
+    QCOMPARE(form->DrawGrid1->ColWidth(1), 300);
+    QVERIFY(form->DrawGrid1->isVisibleTo(form.get()));
+    QVERIFY(!form->SGrpPl->isVisibleTo(form.get()));
+    QCOMPARE(paneText(*form), QStringLiteral("RichEdit1"));
+    QVERIFY(form->moreinfobtn->isEnabled());
+    QCOMPARE(form->drawnItemIndex(1), 1);
+    QCOMPARE(form->drawnItemIndex(2), -1);
+
+    show(*form);
+    clickRow(*form, 0);
+    QCOMPARE(paneText(*form), QStringLiteral("Doc a"));
+    clickRow(*form, 13);
+    QCOMPARE(disc.errors().back(), std::string("List index out of bounds (13)"));
+}
+
+void tst_LauncherWindow::missingCatalogueEndsTheProgramBeforeAnyWindow()
+{
+    Disc disc;
+    int status = -1;
+    try {
+        auto form = disc.open();
+        QFAIL("the window was created");
+    } catch (const Halted &halted) {
+        status = halted.status;
+    }
+    QCOMPARE(status, 0);
+    QCOMPARE(disc.boxes.size(), std::size_t(1));
+    QCOMPARE(disc.boxes[0].kind, MessageKind::Information);
+    QCOMPARE(disc.boxes[0].caption, std::string("Information"));
+    QCOMPARE(disc.boxes[0].text, "file " + disc.path("install.lis") + " does not exist. Exiting!");
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::topLevelWidgets().constFirst()->isVisible());
+}
+
+void tst_LauncherWindow::storedLayoutPlacesTheControls()
+{
+    Disc disc;
+    writeTabsDisc(disc);
+    auto form = disc.open();
+    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Install"));
+    QCOMPARE(form->WindowState(), wsMaximized);
+    QCOMPARE(form->restoredBounds(), QRect(93, 111, 693, 385));
+    show(*form);
+    QVERIFY(form->windowState() & Qt::WindowMaximized);
+
+    QCOMPARE(form->TabControl1->geometry(), QRect(0, 0, 249, form->height() - 19));
+    QCOMPARE(form->Splitter1->geometry(), QRect(249, 0, 2, form->height() - 19));
+    QCOMPARE(form->StatusBar1->geometry(), QRect(0, form->height() - 19, form->width(), 19));
+    QCOMPARE(form->ScrollBox1->geometry(), QRect(251, 0, form->width() - 251, form->height() - 19));
+    QCOMPARE(form->Panel1->height(), 41);
+    QCOMPARE(form->Panel2->height(), 95);
+    QCOMPARE(form->Panel1->geometry().top() + 41, form->RichEdit1->geometry().top());
+    QCOMPARE(form->RichEdit1->geometry().bottom() + 1, form->Panel2->geometry().top());
+    QCOMPARE(form->BitBtn1->geometry(), QRect(8, 8, 81, 25));
+    QCOMPARE(form->BitBtn2->geometry(), QRect(104, 8, 75, 25));
+    QCOMPARE(form->moreinfobtn->geometry(), QRect(200, 8, 75, 25));
+    QCOMPARE(form->BitBtn3->geometry(), QRect(288, 8, 73, 25));
+    QCOMPARE(form->BitBtn1->text(), QStringLiteral("&Install"));
+    QCOMPARE(form->BitBtn2->text(), QStringLiteral("&Close"));
+    QCOMPARE(form->moreinfobtn->text(), QStringLiteral("&More Info"));
+    QCOMPARE(form->BitBtn3->text(), QStringLiteral("&About"));
+    QVERIFY(!form->BitBtn1->icon().isNull());
+    QVERIFY(!form->BitBtn2->icon().isNull());
+    QCOMPARE(form->Image1->Picture().Width(), 48);
+    QCOMPARE(form->Image1->Picture().Height(), 48);
+    QVERIFY(!form->Image1->isVisible());
+    QCOMPARE(form->DrawGrid1->geometry(), form->TabControl1->clientArea());
+    QCOMPARE(form->Slbl2->font().pixelSize(), 16);
+    QVERIFY(form->SLbl1->font().bold());
+    for (const char *name : {"ScrollBox1", "Panel1", "Splitter1", "RichEdit1", "BitBtn1", "BitBtn2", "Image1",
+                             "moreinfobtn", "StatusBar1", "Panel2", "TabControl1", "DrawGrid1", "Image2", "Image4",
+                             "SGrpPl", "SImg", "SLbl1", "Slbl2", "BitBtn3"})
+        QVERIFY2(form->findChild<QWidget *>(QString::fromLatin1(name)), name);
+
+    // Dragging the splitter widens the tab control and the list inside it.
+    QTest::mousePress(form->Splitter1, Qt::LeftButton, {}, QPoint(1, 50));
+    QTest::mouseMove(form->Splitter1, QPoint(51, 50));
+    QTest::mouseRelease(form->Splitter1, Qt::LeftButton, {}, QPoint(51, 50));
+    QCOMPARE(form->TabControl1->width(), 299);
+    QCOMPARE(form->DrawGrid1->geometry(), form->TabControl1->clientArea());
+    QCOMPARE(form->ScrollBox1->geometry().left(), 301);
+}
+
+void tst_LauncherWindow::keyboardFocusAndMnemonics()
+{
+    Disc disc;
+    writeTabsDisc(disc);
+    auto form = disc.open();
+    show(*form);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->BitBtn1);
+
+    QList<QWidget *> chain;
+    QWidget *w = form->BitBtn1;
+    for (int i = 0; i < 7; ++i) {
+        chain << w;
+        w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
+            w = w->nextInFocusChain();
+    }
+    QCOMPARE(chain, (QList<QWidget *>{form->BitBtn1, form->BitBtn2, form->moreinfobtn, form->BitBtn3,
+                                      form->RichEdit1, form->TabControl1, form->DrawGrid1}));
+
+    QSignalSpy install(form->BitBtn1, &TBitBtn::OnClick);
+    QSignalSpy more(form->moreinfobtn, &TBitBtn::OnClick);
+    QSignalSpy about(form->BitBtn3, &TBitBtn::OnClick);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(install.count(), 1);
+    QTest::keyClick(form.get(), Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(install.count(), 2);
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    QTRY_COMPARE(more.count(), 1);
+    QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(about.count(), 1);
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!form->isVisible());
+}
+
+void tst_LauncherWindow::listRowsReadAsTheirItemsDescription()
+{
+    Disc disc;
+    writeTabsDisc(disc);
+    auto form = disc.open();
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form->DrawGrid1);
+    QVERIFY(grid);
+    QCOMPARE(grid->childCount(), 2);
+    QCOMPARE(grid->child(0)->text(QAccessible::Name), QStringLiteral("Item A"));
+    QCOMPARE(grid->child(1)->text(QAccessible::Name), QStringLiteral("Item B"));
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(form->TabControl1);
+    QCOMPARE(tabs->childCount(), 5);
+    QCOMPARE(tabs->child(3)->text(QAccessible::Name), QStringLiteral("List three"));
+}
+
+QTEST_MAIN(tst_LauncherWindow)
+#include "tst_launcherwindow.moc"
