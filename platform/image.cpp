@@ -76,16 +76,29 @@ void TImage::PictureChanged()
         SetBounds(Left(), Top(), pw, ph);
     if (TGraphic *graphic = m_picture.Graphic()) {
         graphic->SetTransparent(m_transparent);
-        const bool opaque = !graphic->Transparent() && (m_stretch || (pw >= Width() && ph >= Height()));
-        SetControlStyle(opaque ? ControlStyle() | csOpaque : ControlStyle() & ~csOpaque);
+        updateOpaque();
         if (RequestPalette(graphic, m_drawing) && m_drawing)
             Update();
     } else {
-        SetControlStyle(ControlStyle() & ~csOpaque);
+        updateOpaque();
     }
     updateGeometry();
     if (!m_drawing)
         Invalidate();
+}
+
+void TImage::updateOpaque()
+{
+    const TGraphic *graphic = m_picture.Graphic();
+    const bool opaque = graphic && !graphic->Transparent() &&
+                        (m_stretch || (m_picture.Width() >= Width() && m_picture.Height() >= Height()));
+    SetControlStyle(opaque ? ControlStyle() | csOpaque : ControlStyle() & ~csOpaque);
+}
+
+void TImage::resizeEvent(QResizeEvent *event)
+{
+    TGraphicControl::resizeEvent(event);
+    updateOpaque();
 }
 
 void TImage::Paint()

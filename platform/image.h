@@ -39,9 +39,13 @@ public:
 
 protected:
     void Paint() override;
+    /// A control that its container resizes (an aligned one) covers its area only while the
+    /// picture still covers it; otherwise its background shows around the picture.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void PictureChanged();
+    void updateOpaque();
 
     TPicture m_picture;
     bool m_center = false;

@@ -55,9 +55,23 @@ void TTabControl::addControl(QWidget *control, TAlign align)
     m_layout->addControl(control, align);
 }
 
+QSize TTabControl::tabSize(const QString &caption) const
+{
+    // As the style sizes a tab of a tab bar, so that it draws the caption whole.
+    QStyleOptionTab option;
+    option.initFrom(this);
+    option.shape = QTabBar::RoundedNorth;
+    option.text = caption;
+    const QSize contents(fontMetrics().horizontalAdvance(caption) + style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
+                         fontMetrics().height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
+    const QSize size = style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, this);
+    return QSize(std::max(size.width(), fontMetrics().horizontalAdvance(caption) + 2 * kTextPadding),
+                 std::max(size.height(), fontMetrics().height() + 8));
+}
+
 int TTabControl::rowHeight() const
 {
-    return fontMetrics().height() + 8;
+    return tabSize(QString()).height();
 }
 
 std::vector<int> TTabControl::tabWidths() const
@@ -65,7 +79,7 @@ std::vector<int> TTabControl::tabWidths() const
     std::vector<int> widths;
     widths.reserve(m_tabs.m_captions.size());
     for (const std::string &caption : m_tabs.m_captions)
-        widths.push_back(fontMetrics().horizontalAdvance(toDisplay(caption)) + 2 * kTextPadding);
+        widths.push_back(tabSize(toDisplay(caption)).width());
     return widths;
 }
 

@@ -89,6 +89,7 @@ private:
     void tabsChanged();
     void selectByUser(int index);
     int rowHeight() const;
+    QSize tabSize(const QString &caption) const;
     std::vector<int> tabWidths() const;
     QMargins clientMargins(const QRect &rect) const;
 

@@ -269,6 +269,13 @@ void tst_LauncherWindow::tabChange()
         // The picture's area lies between the labels inside the 1-pixel bevel: 80 + 8 high.
         QCOMPARE(form->SImg->geometry().top(), 1 + form->SLbl1->height());
         QCOMPARE(form->SImg->height(), 88);
+        // Around the centred picture the panel's black shows, not what was painted there before.
+        QVERIFY(form->SImg->width() > 100);
+        QVERIFY(!form->SImg->testAttribute(Qt::WA_OpaquePaintEvent));
+        const QImage panel = form->SGrpPl->grab().toImage();
+        const QPoint margin = form->SImg->geometry().topLeft() + QPoint(2, 44);
+        const qreal ratio = panel.devicePixelRatio();
+        QCOMPARE(QColor(panel.pixel(int(margin.x() * ratio), int(margin.y() * ratio))), QColor(Qt::black));
     }
 }
 

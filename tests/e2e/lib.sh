@@ -10,7 +10,8 @@
 #                              sets E2E_PID
 #   e2e_wait_window NAME       wait for a visible window titled exactly NAME; prints its id
 #   e2e_wait_for SECONDS CMD.. poll CMD until it succeeds (status 1 on timeout)
-#   e2e_wait_exit PID          wait for the process to end; prints its exit status
+#   e2e_wait_exit PID          wait for the process to end; sets E2E_STATUS to its exit status
+#                              (call it directly, not in $(...): only this shell can wait for it)
 #   e2e_screenshot WIN FILE    write a PNG of the window
 #   e2e_opened                 the recorded xdg-open calls, one argument per line
 #   e2e_fail MESSAGE           report and end the test with status 1
@@ -58,14 +59,12 @@ e2e_setup() {
     E2E_PIDS=""
     trap _e2e_cleanup EXIT
 
-    # A free display number: no lock file and no socket.
-    local n=90
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
-        n=$((n + 1))
-    done
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+    # Xvfb picks a free display number itself and writes it to the file.
+    : >"$E2E_WORK/display"
+    Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_PIDS="$E2E_PIDS $!"
-    export DISPLAY=":$n"
+    e2e_wait_for 20 test -s "$E2E_WORK/display" || e2e_fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
     e2e_wait_for 20 xdpyinfo || e2e_fail "Xvfb did not start on $DISPLAY"
 
     openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
@@ -114,11 +113,10 @@ e2e_wait_window() {
 }
 
 e2e_wait_exit() {
-    local pid=$1 status
+    local pid=$1
     e2e_wait_for 30 _e2e_gone "$pid" || e2e_fail "process $pid did not end"
-    wait "$pid"
-    status=$?
-    echo "$status"
+    E2E_STATUS=0
+    wait "$pid" || E2E_STATUS=$?
 }
 
 _e2e_gone() {

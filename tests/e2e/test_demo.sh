@@ -34,7 +34,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool windowactivate --sync "$win"
 
 # The left pane (inside the tab control, below its tabs), and the rich-text pane.
-left="200x120+20+100"
+left="200x150+20+450"
 pane="600x300+300+60"
 # Wait until the first view is painted: the list is mostly the window colour.
 e2e_wait_for 20 bash -c "import -window $win $work/first.png && \
@@ -74,8 +74,8 @@ echo "screenshot: $work/demo.png"
 
 # Alt+C closes the window and ends the program.
 xdotool key alt+c
-status=$(e2e_wait_exit "$E2E_PID")
-[ "$status" = 0 ] || e2e_fail "autorun ended with status $status after Close"
+e2e_wait_exit "$E2E_PID"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "autorun ended with status $E2E_STATUS after Close"
 
 # No catalogue: the information box, no launcher window, status 0 after OK.
 bare="$work/bare"
@@ -88,6 +88,6 @@ if xdotool search --onlyvisible --name '^Install$' >/dev/null 2>&1; then
 fi
 e2e_screenshot "$info" "$work/missing.png"
 xdotool windowactivate --sync "$info" key Return
-status=$(e2e_wait_exit "$E2E_PID")
-[ "$status" = 0 ] || e2e_fail "autorun ended with status $status without a catalogue"
+e2e_wait_exit "$E2E_PID"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "autorun ended with status $E2E_STATUS without a catalogue"
 echo "PASS"
