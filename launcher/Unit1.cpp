@@ -163,7 +163,8 @@ void TForm1::buildControls()
 
     Image1->setGeometry(88, 24, 48, 48);
     Image1->hide();
-    Image1->Picture().LoadFromFile(":/launcher/placeholder.bmp");
+    const TBitmap placeholder(resourceBitmap(":/launcher/placeholder.bmp"));
+    Image1->Picture().SetGraphic(&placeholder);
     Image2->setGeometry(8, 16, 468, 60);
     Image2->SetAutoSize(true);
     Image2->hide();

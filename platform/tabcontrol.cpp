@@ -40,7 +40,7 @@ void TTabControl::setTabIndex(int index)
     if (index < 0 || index >= m_tabs.Count() || index == m_tabIndex)
         return;
     m_tabIndex = index;
-    update();
+    tabsChanged();
 }
 
 void TTabControl::setMultiLine(bool multiLine)
@@ -83,7 +83,8 @@ std::vector<int> TTabControl::tabWidths() const
     return widths;
 }
 
-std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int width, int rowHeight, bool multiLine)
+std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int width, int rowHeight, bool multiLine,
+                                           int selected)
 {
     std::vector<QRect> rects(widths.size());
     const int right = width - kStripMargin;
@@ -103,8 +104,16 @@ std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int w
         rows.emplace_back(rowStart, widths.size());
 
     const bool justify = rows.size() > 1;
+    std::size_t selectedRow = rows.size() - 1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (selected >= 0 && static_cast<std::size_t>(selected) >= rows[r].first &&
+            static_cast<std::size_t>(selected) < rows[r].second)
+            selectedRow = r;
+    }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto [first, last] = rows[r];
+        // Row r is shown at line (r - selectedRow - 1) mod rows, so the selected row comes last.
+        const std::size_t line = (r + rows.size() - selectedRow - 1) % rows.size();
         const int used = rects[last - 1].right() + 1 - kStripMargin;
         const int extra = justify ? std::max(0, right - kStripMargin - used) : 0;
         const int count = static_cast<int>(last - first);
@@ -112,7 +121,7 @@ std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int w
         for (std::size_t i = first; i < last; ++i) {
             const int index = static_cast<int>(i - first);
             const int share = extra / count + (index < extra % count ? 1 : 0);
-            rects[i] = QRect(rects[i].x() + shift, static_cast<int>(r) * rowHeight, rects[i].width() + share, rowHeight);
+            rects[i] = QRect(rects[i].x() + shift, static_cast<int>(line) * rowHeight, rects[i].width() + share, rowHeight);
             shift += share;
         }
     }
@@ -121,7 +130,7 @@ std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int w
 
 int TTabControl::doLayout(const QRect &rect, bool testOnly) const
 {
-    std::vector<QRect> rects = layoutTabs(tabWidths(), rect.width(), rowHeight(), m_multiLine);
+    std::vector<QRect> rects = layoutTabs(tabWidths(), rect.width(), rowHeight(), m_multiLine, m_tabIndex);
     int height = 0;
     for (QRect &r : rects) {
         r.translate(rect.topLeft() + QPoint(0, kStripMargin));
@@ -178,7 +187,7 @@ void TTabControl::selectByUser(int index)
     if (index < 0 || index >= m_tabs.Count() || index == m_tabIndex)
         return;
     m_tabIndex = index;
-    update();
+    tabsChanged();
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::Selection);
         event.setChild(index);

@@ -1,7 +1,8 @@
 #pragma once
 // A tab control: a strip of tabs above a client area that holds the controls added to it.
 // With MultiLine the tabs that do not fit on one row wrap onto further rows; when there is
-// more than one row each row is stretched to the full width. HotTrack highlights the tab under
+// more than one row each row is stretched to the full width, and the row holding the selected
+// tab is the one next to the client area (the rows turn round, keeping their cyclic order). HotTrack highlights the tab under
 // the mouse. TabIndex is the selected tab counted from 0, -1 while there are no tabs; the
 // first tab added becomes selected. OnChange fires only after the user has selected another
 // tab, by mouse or by the arrow, Home and End keys; adding tabs or setting TabIndex never
@@ -57,8 +58,10 @@ public:
     int doLayout(const QRect &rect, bool testOnly) const;
 
     /// Tab rectangles for tabs of the given widths in a strip width pixels wide, rows of
-    /// rowHeight from y 0. Single-line: one row, however wide. Pure, for the layout and tests.
-    static std::vector<QRect> layoutTabs(const std::vector<int> &widths, int width, int rowHeight, bool multiLine);
+    /// rowHeight from y 0, the selected tab's row last. Single-line: one row, however wide.
+    /// Pure, for the layout and tests.
+    static std::vector<QRect> layoutTabs(const std::vector<int> &widths, int width, int rowHeight, bool multiLine,
+                                         int selected);
 
     QRect tabRect(int index) const;
     int tabAt(const QPoint &pos) const;

@@ -30,20 +30,27 @@ void tst_TabControl::layoutTabs_data()
     QTest::addColumn<std::vector<int>>("widths");
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<int>("selected");
     QTest::addColumn<std::vector<QRect>>("expected");
     QTest::newRow("one row is not stretched")
-        << std::vector<int>{50, 60} << 249 << true << std::vector<QRect>{QRect(2, 0, 50, 20), QRect(52, 0, 60, 20)};
+        << std::vector<int>{50, 60} << 249 << true << 0 << std::vector<QRect>{QRect(2, 0, 50, 20), QRect(52, 0, 60, 20)};
     QTest::newRow("tabs that overflow wrap and each row is stretched")
-        << std::vector<int>{100, 100, 100} << 249 << true
+        << std::vector<int>{100, 100, 100} << 249 << true << 2
         << std::vector<QRect>{QRect(2, 0, 123, 20), QRect(125, 0, 122, 20), QRect(2, 20, 245, 20)};
     QTest::newRow("exact fit stays on one row")
-        << std::vector<int>{100, 145} << 249 << true << std::vector<QRect>{QRect(2, 0, 100, 20), QRect(102, 0, 145, 20)};
+        << std::vector<int>{100, 145} << 249 << true << 0 << std::vector<QRect>{QRect(2, 0, 100, 20), QRect(102, 0, 145, 20)};
     QTest::newRow("a tab wider than the strip gets a row of its own")
-        << std::vector<int>{300, 40} << 249 << true << std::vector<QRect>{QRect(2, 0, 300, 20), QRect(2, 20, 245, 20)};
+        << std::vector<int>{300, 40} << 249 << true << 1 << std::vector<QRect>{QRect(2, 0, 300, 20), QRect(2, 20, 245, 20)};
     QTest::newRow("single-line keeps one row however wide")
-        << std::vector<int>{100, 100, 100} << 249 << false
+        << std::vector<int>{100, 100, 100} << 249 << false << 0
         << std::vector<QRect>{QRect(2, 0, 100, 20), QRect(102, 0, 100, 20), QRect(202, 0, 100, 20)};
-    QTest::newRow("no tabs") << std::vector<int>{} << 249 << true << std::vector<QRect>{};
+    QTest::newRow("the selected tab's row comes next to the client area")
+        << std::vector<int>{100, 100, 100} << 249 << true << 0
+        << std::vector<QRect>{QRect(2, 20, 123, 20), QRect(125, 20, 122, 20), QRect(2, 0, 245, 20)};
+    QTest::newRow("rows turn round in their order")
+        << std::vector<int>{200, 200, 200} << 249 << true << 1
+        << std::vector<QRect>{QRect(2, 20, 245, 20), QRect(2, 40, 245, 20), QRect(2, 0, 245, 20)};
+    QTest::newRow("no tabs") << std::vector<int>{} << 249 << true << 0 << std::vector<QRect>{};
 }
 
 void tst_TabControl::layoutTabs()
@@ -51,8 +58,9 @@ void tst_TabControl::layoutTabs()
     QFETCH(std::vector<int>, widths);
     QFETCH(int, width);
     QFETCH(bool, multiLine);
+    QFETCH(int, selected);
     QFETCH(std::vector<QRect>, expected);
-    QCOMPARE(TTabControl::layoutTabs(widths, width, 20, multiLine), expected);
+    QCOMPARE(TTabControl::layoutTabs(widths, width, 20, multiLine, selected), expected);
 }
 
 void tst_TabControl::hasNoSelectedTabWithoutTabs()
@@ -174,9 +182,11 @@ void tst_TabControl::wrapsTabsIntoRowsAndShrinksTheClientArea()
     for (const char *caption : {"Featured products", "Games and puzzles", "Office tools", "Drivers"})
         tabs.Tabs().Add(caption);
     tabs.alignLayout()->realign();
-    QVERIFY(tabs.tabRect(4).top() > tabs.tabRect(0).top());
+    QVERIFY(tabs.tabRect(4).top() != tabs.tabRect(0).top());
+    for (int i = 1; i < 5; ++i)
+        QVERIFY(tabs.tabRect(0).bottom() >= tabs.tabRect(i).bottom()); // the selected tab's row is last
     QVERIFY(client->geometry().top() > oneRow);
-    QVERIFY(client->geometry().top() > tabs.tabRect(4).bottom());
+    QVERIFY(client->geometry().top() > tabs.tabRect(0).bottom());
     QCOMPARE(client->geometry(), tabs.clientArea());
 }
 

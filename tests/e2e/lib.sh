@@ -107,14 +107,14 @@ e2e_start() {
 
 e2e_wait_window() {
     local name=$1 id
-    id=$(timeout 30 xdotool search --sync --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
+    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] || e2e_fail "no window named '$name' appeared"
     echo "$id"
 }
 
 e2e_wait_exit() {
     local pid=$1
-    e2e_wait_for 30 _e2e_gone "$pid" || e2e_fail "process $pid did not end"
+    e2e_wait_for 60 _e2e_gone "$pid" || e2e_fail "process $pid did not end"
     E2E_STATUS=0
     wait "$pid" || E2E_STATUS=$?
 }

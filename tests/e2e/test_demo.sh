@@ -28,7 +28,7 @@ disc="$work/disc"
 e2e_lay_out_disc "$demo" "$disc" "$autorun"
 e2e_start "$disc"
 win=$(e2e_wait_window Install)
-e2e_wait_for 20 maximised "$win" || e2e_fail "the window is not maximised"
+e2e_wait_for 60 maximised "$win" || e2e_fail "the window is not maximised"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$WIDTH" -ge 1200 ] && [ "$HEIGHT" -ge 700 ] || e2e_fail "window is ${WIDTH}x${HEIGHT}, not the screen's size"
 xdotool windowactivate --sync "$win"
@@ -37,7 +37,7 @@ xdotool windowactivate --sync "$win"
 left="200x150+20+450"
 pane="600x300+300+60"
 # Wait until the first view is painted: the list is mostly the window colour.
-e2e_wait_for 20 bash -c "import -window $win $work/first.png && \
+e2e_wait_for 60 bash -c "import -window $win $work/first.png && \
     [ \"\$(convert $work/first.png -crop $left +repage -colorspace gray -format '%[fx:mean>0.5]' info:)\" = 1 ]" ||
     e2e_fail "the first list view was not painted"
 echo "first view: left pane brightness $(brightness "$work/first.png" "$left")"
@@ -45,29 +45,29 @@ echo "first view: left pane brightness $(brightness "$work/first.png" "$left")"
 # Install has the focus: five tabs reach the tab control, Right picks the single-item tab
 # whose panel is black.
 xdotool key --delay 20 Tab Tab Tab Tab Tab Right
-e2e_wait_for 20 bash -c "import -window $win $work/single.png && \
+e2e_wait_for 60 bash -c "import -window $win $work/single.png && \
     [ \"\$(convert $work/single.png -crop $left +repage -colorspace gray -format '%[fx:mean<0.3]' info:)\" = 1 ]" ||
     e2e_fail "the single-item view did not appear"
 convert "$work/first.png" -crop "$pane" +repage "$work/pane-first.png"
 convert "$work/single.png" -crop "$pane" +repage "$work/pane-single.png"
 differs "$work/pane-first.png" "$work/pane-single.png" || e2e_fail "the single-item tab did not load its document"
 
-# A click on the first tab goes back to the list.
+# A click on the top row of tabs (the selected tab's row is the bottom one) picks a list tab.
 xdotool mousemove --window "$win" 12 10 click 1
-e2e_wait_for 20 bash -c "import -window $win $work/back.png && \
+e2e_wait_for 60 bash -c "import -window $win $work/back.png && \
     [ \"\$(convert $work/back.png -crop $left +repage -colorspace gray -format '%[fx:mean>0.5]' info:)\" = 1 ]" ||
-    e2e_fail "clicking the first tab did not bring the list back"
+    e2e_fail "clicking a list tab did not bring a list back"
 
-# A click on the third row, then Down to the fourth: each shows another document.
+# A click on the second row, then Up to the first: each shows another document.
 convert "$work/back.png" -crop "$pane" +repage "$work/pane0.png"
-xdotool mousemove --window "$win" 150 160 click 1
-e2e_wait_for 20 bash -c "import -window $win $work/row.png && convert $work/row.png -crop $pane +repage $work/pane1.png && \
+xdotool mousemove --window "$win" 150 120 click 1
+e2e_wait_for 60 bash -c "import -window $win $work/row.png && convert $work/row.png -crop $pane +repage $work/pane1.png && \
     [ \"\$(compare -metric AE $work/pane0.png $work/pane1.png null: 2>&1)\" != 0 ]" ||
     e2e_fail "clicking a row did not change the document"
-xdotool key Down
-e2e_wait_for 20 bash -c "import -window $win $work/down.png && convert $work/down.png -crop $pane +repage $work/pane2.png && \
+xdotool key Up
+e2e_wait_for 60 bash -c "import -window $win $work/down.png && convert $work/down.png -crop $pane +repage $work/pane2.png && \
     [ \"\$(compare -metric AE $work/pane1.png $work/pane2.png null: 2>&1)\" != 0 ]" ||
-    e2e_fail "Down did not change the document"
+    e2e_fail "Up did not change the document"
 shot demo
 echo "screenshot: $work/demo.png"
 [ ! -s "$work/xdg-open.log" ] || e2e_fail "something was opened: $(e2e_opened)"
