@@ -147,6 +147,11 @@ void TForm1::buildControls()
     RichEdit1->setText(QStringLiteral("RichEdit1"));
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next control, also from a document with links (the launcher opens
+    // nothing from a document's links, so they need not take the keyboard).
+    RichEdit1->setTabChangesFocus(true);
+    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
+                                       Qt::LinksAccessibleByMouse);
     ScrollBox1->addControl(RichEdit1, alClient);
 
     BitBtn1->setGeometry(8, 8, 81, 25);

@@ -517,6 +517,13 @@ void tst_LauncherWindow::keyboardFocusAndMnemonics()
     }
     QCOMPARE(chain, (QList<QWidget *>{form->BitBtn1, form->BitBtn2, form->moreinfobtn, form->BitBtn3,
                                       form->RichEdit1, form->TabControl1, form->DrawGrid1}));
+    // Tab walks that order, also through a document holding a link.
+    form->RichEdit1->Lines().LoadFromStream("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://x.example/\"}{\\fldrslt here}}\\par}");
+    for (int i = 1; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chain[i]);
+    }
+    form->BitBtn1->setFocus();
 
     QSignalSpy install(form->BitBtn1, &TBitBtn::OnClick);
     QSignalSpy more(form->moreinfobtn, &TBitBtn::OnClick);
