@@ -43,6 +43,8 @@ seconds() {
     echo "$cpu $wall"
 }
 
+# unrtf writes the pictures it meets into the current folder: keep them in the scratch folder.
+cd "$work"
 printf '%-28s %10s %10s %8s   %10s %10s\n' file "ours cpu" "unrtf cpu" ratio "ours wall" "unrtf wall"
 total_ours=0
 total_unrtf=0
