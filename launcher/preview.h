@@ -1,0 +1,22 @@
+#pragma once
+// Renders what the launcher shows for a disc folder without showing a window: the launcher
+// window at a chosen size once for each tab (as if the user had picked it), and the About box,
+// into PNG files. Nothing is started: shell requests go to a recorder, error boxes to a list.
+// Needs a QApplication (the offscreen platform serves).
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+struct PreviewResult
+{
+    QStringList files;  // the PNG files written, in order: tab-01.png ..., about.png
+    QStringList errors; // what the launcher's error box would have said, in order
+    bool ok = false;    // false when the output folder could not be written
+};
+
+/// Writes outdir/tab-NN.png for every tab (or outdir/window.png when the catalogue has no
+/// tabs) and outdir/about.png. The folder must hold a catalogue.
+PreviewResult WritePreview(const std::string &folder, const QString &outdir, QSize size);
