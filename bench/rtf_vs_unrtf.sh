@@ -9,7 +9,7 @@
 # usage: bench/rtf_vs_unrtf.sh [BUILD_DIR] [RUNS]   (BUILD_DIR default build-bench, a Release build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$here/build-bench}"
+build="$(cd "${1:-$here/build-bench}" && pwd)"
 runs="${2:-10}"
 corpus="${AUTORUN_CORPUS_DIR:-$here/../shared/corpus}"
 rtf2text="$build/bench/rtf2text"
