@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "aboutsettings.h"
 #include "application.h"
 #include "bitmap.h"
 #include "bytes.h"
@@ -91,6 +92,7 @@ void TForm1::buildControls()
     SImg = named(new TImage, "SImg");
     SLbl1 = named(new TLabel, "SLbl1");
     Slbl2 = named(new TLabel, "Slbl2");
+    About1 = named(new TAbout(this), "About1");
     BitBtn3 = named(new TBitBtn(Panel1), "BitBtn3");
 
     // The window: the status bar along the bottom, the tab control on the left with the
@@ -165,6 +167,7 @@ void TForm1::buildControls()
     BitBtn3->setGeometry(288, 8, 73, 25);
     BitBtn3->setKind(bkHelp);
     BitBtn3->setCaption("&About");
+    setStoredAboutSettings(*About1);
 
     Image1->setGeometry(88, 24, 48, 48);
     Image1->hide();
@@ -193,6 +196,7 @@ void TForm1::buildControls()
 
     bind(TabControl1, &TTabControl::OnChange, [this] { TabControl1Change(TabControl1); });
     bind(DrawGrid1, &TDrawGrid::OnClick, [this] { DrawGrid1Click(DrawGrid1); });
+    bind(BitBtn3, &TBitBtn::OnClick, [this] { BitBtn3Click(BitBtn3); });
     connect(DrawGrid1, &TDrawGrid::OnDrawCell, this, [this](int col, int row, const QRect &rect) {
         Application().guard([&] { DrawGrid1DrawCell(DrawGrid1, col, row, rect); });
     });
@@ -328,4 +332,9 @@ void TForm1::TabControl1Change(QObject *)
     else
         DrawGrid1->setRowCount(itemcount - tabs[static_cast<std::size_t>(k)].start + 1);
     DisplayRowInfo();
+}
+
+void TForm1::BitBtn3Click(QObject *)
+{
+    About1->ShowAbout();
 }

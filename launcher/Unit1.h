@@ -6,6 +6,7 @@
 // and the program goes on. An error while the window is created ends FormCreate and the window
 // still opens; a missing catalogue ends the program before any window is shown.
 
+#include "About.h"
 #include "bitbtn.h"
 #include "catalogue.h"
 #include "drawgrid.h"
@@ -47,6 +48,7 @@ public:
     TImage *SImg;
     TLabel *SLbl1;
     TLabel *Slbl2;
+    TAbout *About1;
     TBitBtn *BitBtn3;
 
     /// Prepares the grid and the catalogue fields, then loads the catalogue.
@@ -61,6 +63,8 @@ public:
     void DrawGrid1DrawCell(QObject *Sender, int ACol, int ARow, const QRect &Rect);
     void DrawGrid1Click(QObject *Sender);
     void TabControl1Change(QObject *Sender);
+    /// The About button: shows the About box.
+    void BitBtn3Click(QObject *Sender);
 
     /// The item that the drawing rule gives for a list row, or -1 beyond the items.
     std::int64_t drawnItemIndex(int row) const;

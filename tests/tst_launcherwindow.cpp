@@ -5,12 +5,17 @@
 #include "Unit1.h"
 
 #include "application.h"
+#include "button.h"
 #include "bytes.h"
+#include "shell.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -118,6 +123,36 @@ const QByteArray kTabs = "0,M,List one\r\n"
                          "1\r\n2,DESCRIPTION,Item F\r\n2,MOREINFO,f.html\r\n"
                          "0,M,Empty last\r\n";
 
+// Runs check on the About box as soon as it is shown modally, then closes it if the check did
+// not, so that the modal showing returns. Counts the boxes it saw.
+class AboutBoxWatch
+{
+public:
+    explicit AboutBoxWatch(std::function<void(TAboutfrm &)> check = {})
+        : m_check(std::move(check))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<TAboutfrm *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == m_last)
+                return;
+            m_last = box;
+            ++shown;
+            if (m_check)
+                m_check(*box);
+            if (m_last && m_last->isVisible())
+                m_last->reject();
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+
+private:
+    std::function<void(TAboutfrm &)> m_check;
+    QTimer m_timer;
+    QPointer<TAboutfrm> m_last;
+};
+
 void writeTabsDisc(Disc &disc)
 {
     disc.catalogue(kTabs);
@@ -147,6 +182,7 @@ private slots:
     void missingCatalogueEndsTheProgramBeforeAnyWindow();
     void storedLayoutPlacesTheControls();
     void keyboardFocusAndMnemonics();
+    void aboutButtonShowsTheAboutBoxModally();
     void listRowsReadAsTheirItemsDescription();
 };
 
@@ -534,10 +570,57 @@ void tst_LauncherWindow::keyboardFocusAndMnemonics()
     QTRY_COMPARE(install.count(), 2);
     QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
     QTRY_COMPARE(more.count(), 1);
-    QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(about.count(), 1);
+    {
+        AboutBoxWatch watch;
+        QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(about.count(), 1);
+        QCOMPARE(watch.shown, 1);
+    }
+    // Offscreen there is no window manager to hand the activation back once the box is gone.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!form->isVisible());
+}
+
+void tst_LauncherWindow::aboutButtonShowsTheAboutBoxModally()
+{
+    Disc disc;
+    writeTabsDisc(disc);
+    auto form = disc.open();
+    show(*form);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    RecordingShell shell;
+    setShellBackend(&shell);
+
+    std::string address;
+    bool blocked = false;
+    AboutBoxWatch watch([&](TAboutfrm &box) {
+        QCOMPARE(box.parentWidget(), form.get());
+        QVERIFY(box.RichEdit1->toPlainText().startsWith("Kestrova:"));
+        address = box.Label1Caption();
+        // The launcher window takes no input while the box is up: a click through the window
+        // system on Install does nothing.
+        QSignalSpy install(form->BitBtn1, &TBitBtn::OnClick);
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          form->BitBtn1->mapTo(form.get(), form->BitBtn1->rect().center()));
+        blocked = install.isEmpty();
+        QTest::mouseClick(box.Label1, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box.Button1));
+        QTest::keyClick(box.Button1, Qt::Key_Escape);
+        QVERIFY(!box.isVisible());
+    });
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QTRY_COMPARE(watch.shown, 1);
+    setShellBackend(nullptr);
+
+    QCOMPARE(address, form->About1->htmlstr());
+    QVERIFY(!address.empty());
+    QVERIFY(blocked);
+    QCOMPARE(shell.requests.size(), std::size_t(1));
+    QCOMPARE(shell.requests[0], (ShellRequest{address, "", "", 5}));
+    QVERIFY(form->findChildren<TAboutfrm *>().isEmpty()); // destroyed after closing
+    QVERIFY(disc.errors().empty());
 }
 
 void tst_LauncherWindow::listRowsReadAsTheirItemsDescription()
