@@ -2,6 +2,7 @@
 
 #include "aboutsettings.h"
 #include "application.h"
+#include "bannersettings.h"
 #include "bitmap.h"
 #include "bytes.h"
 #include "errors.h"
@@ -84,6 +85,7 @@ void TForm1::buildControls()
     moreinfobtn = named(new TBitBtn(Panel1), "moreinfobtn");
     StatusBar1 = named(new TStatusBar, "StatusBar1");
     Panel2 = named(new TPanel, "Panel2");
+    banner1 = named(new Tbanner(this), "banner1");
     TabControl1 = named(new TTabControl, "TabControl1");
     DrawGrid1 = named(new TDrawGrid, "DrawGrid1");
     Image2 = named(new TImage(Panel2), "Image2");
@@ -146,6 +148,7 @@ void TForm1::buildControls()
     Panel2->setBevelWidth(2);
     Panel2->resize(Panel2->width(), 95);
     ScrollBox1->addControl(Panel2, alBottom);
+    setStoredBannerSettings(*banner1, [this] { Panel2->addControl(banner1, alClient); });
     RichEdit1->setText(QStringLiteral("RichEdit1"));
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -179,6 +182,7 @@ void TForm1::buildControls()
     Image4->setGeometry(64, 32, 468, 60);
     Image4->SetAutoSize(true);
     Image4->hide();
+    setStoredBannerPictures(*Image2, *Image4);
 
     // Keyboard focus: Install first, then Close, More Info, About, the pane, the tabs, the list.
     setTabOrder(BitBtn1, BitBtn2);
@@ -194,6 +198,7 @@ void TForm1::buildControls()
         return i < 0 ? QString() : toDisplay(items[static_cast<std::size_t>(i)]->description);
     });
 
+    bind(this, &TForm::OnShow, [this] { FormShow(this); });
     bind(TabControl1, &TTabControl::OnChange, [this] { TabControl1Change(TabControl1); });
     bind(DrawGrid1, &TDrawGrid::OnClick, [this] { DrawGrid1Click(DrawGrid1); });
     bind(BitBtn3, &TBitBtn::OnClick, [this] { BitBtn3Click(BitBtn3); });
@@ -313,6 +318,11 @@ void TForm1::DrawGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect)
 void TForm1::DrawGrid1Click(QObject *)
 {
     DisplayRowInfo();
+}
+
+void TForm1::FormShow(QObject *)
+{
+    banner1->ChooseImage();
 }
 
 void TForm1::TabControl1Change(QObject *)

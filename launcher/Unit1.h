@@ -7,6 +7,7 @@
 // still opens; a missing catalogue ends the program before any window is shown.
 
 #include "About.h"
+#include "banner.h"
 #include "bitbtn.h"
 #include "catalogue.h"
 #include "drawgrid.h"
@@ -40,6 +41,7 @@ public:
     TBitBtn *moreinfobtn;
     TStatusBar *StatusBar1;
     TPanel *Panel2;
+    Tbanner *banner1;
     TTabControl *TabControl1;
     TDrawGrid *DrawGrid1;
     TImage *Image2;
@@ -65,6 +67,8 @@ public:
     void TabControl1Change(QObject *Sender);
     /// The About button: shows the About box.
     void BitBtn3Click(QObject *Sender);
+    /// Runs each time the window becomes visible: the banner draws a new picture.
+    void FormShow(QObject *Sender);
 
     /// The item that the drawing rule gives for a list row, or -1 beyond the items.
     std::int64_t drawnItemIndex(int row) const;

@@ -1,0 +1,232 @@
+// banner1 on the launcher window: its stored settings, the two hidden banner pictures, the
+// stored picture shown until the window is first shown, a new choice at every showing, and a
+// click reaching the shell with the chosen picture's address.
+
+#include "Unit1.h"
+
+#include "application.h"
+#include "bitmap.h"
+#include "bytes.h"
+#include "random.h"
+#include "shell.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const std::string linksAddress = AUTORUN_BANNER_LINKS_ADDRESS;
+const std::string productsAddress = AUTORUN_BANNER_PRODUCTS_ADDRESS;
+
+QImage configuredPicture(const char *path)
+{
+    TBitmap bitmap;
+    bitmap.LoadFromFile(path);
+    return bitmap.image();
+}
+
+/// A milliseconds-of-day value whose reseeding makes the generator draw index from 0 to n - 1.
+unsigned timeDrawing(int index, int n)
+{
+    for (unsigned ms = 0;; ++ms) {
+        RandSeed(ms);
+        if (Random(n) == index)
+            return ms;
+    }
+}
+
+/// A disc with a one-item catalogue beside a pretended program.
+class Disc
+{
+public:
+    Disc()
+    {
+        QFile file(m_dir.filePath("install.lis"));
+        if (!file.open(QIODevice::WriteOnly) || file.write("0,M,Only\r\n1\r\n2,DESCRIPTION,Item\r\n") < 0)
+            qFatal("cannot write the catalogue");
+        Application().setExeName(fromQString(m_dir.path()) + "/autorun");
+        Application().setBoxRecorder(
+            [this](MessageKind, const std::string &, const std::string &text) { boxes.push_back(text); });
+    }
+    ~Disc()
+    {
+        Application().setBoxRecorder(nullptr);
+        Application().setExeName({});
+    }
+    std::vector<std::string> boxes;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+bool hover(Tbanner *banner, QPoint at)
+{
+    int moves = 0;
+    banner->OnMouseMove = [&](Qt::KeyboardModifiers, int, int) { ++moves; };
+    QTest::mouseMove(banner, at == QPoint(1, 1) ? QPoint(2, 2) : QPoint(1, 1));
+    QTest::mouseMove(banner, at);
+    const bool arrived = QTest::qWaitFor([&] { return moves >= 2; });
+    banner->OnMouseMove = nullptr;
+    return arrived;
+}
+
+} // namespace
+
+class tst_LauncherBanner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void storedSettingsAndHiddenPictures();
+    void storedPictureUntilFirstShowing();
+    void showingChoosesPictureWithItsAddress_data();
+    void showingChoosesPictureWithItsAddress();
+    void everyShowingChoosesAgain();
+
+private:
+    RecordingShell m_shell;
+};
+
+void tst_LauncherBanner::init()
+{
+    m_shell.requests.clear();
+    setShellBackend(&m_shell);
+    setRandomClock(nullptr);
+}
+
+void tst_LauncherBanner::cleanup()
+{
+    setShellBackend(nullptr);
+    setRandomClock(nullptr);
+}
+
+void tst_LauncherBanner::storedSettingsAndHiddenPictures()
+{
+    Disc disc;
+    TForm1 form;
+    QVERIFY(disc.boxes.empty());
+    Tbanner *banner = form.banner1;
+    QCOMPARE(banner->objectName(), QString("banner1"));
+    QCOMPARE(banner->Owner(), &form);
+    QCOMPARE(banner->parentWidget(), form.Panel2);
+    QCOMPARE(form.Panel2->alignLayout()->alignOf(banner), alClient);
+    QVERIFY(banner->ShowHtml());
+    QCOMPARE(banner->sourceimage(), stlistofimages);
+    QCOMPARE(banner->Fonthtml().Color(), QColor(0, 0, 255));
+    QCOMPARE(banner->Fonthtml().Height(), -11);
+    QCOMPARE(banner->Fonthtml().Name(), std::string("MS Sans Serif"));
+    QCOMPARE(banner->Fonthtml().Charset(), DEFAULT_CHARSET);
+    QCOMPARE(banner->Fonthtml().Style(), TFontStyles(fsUnderline));
+    QCOMPARE(banner->listofimages(), (TStrings {"image2", "image4"}));
+    QCOMPARE(banner->htmlstr(), productsAddress);
+    QCOMPARE(banner->htmlstrs(), (TStrings {linksAddress, productsAddress}));
+    QVERIFY(banner->Center());
+    QVERIFY(!banner->AutoSize() && !banner->Stretch() && !banner->Transparent());
+
+    const QImage links = configuredPicture(AUTORUN_BANNER_LINKS_PICTURE);
+    const QImage products = configuredPicture(AUTORUN_BANNER_PRODUCTS_PICTURE);
+    QVERIFY(links != products);
+    const struct
+    {
+        TImage *image;
+        const char *name;
+        const QImage &picture;
+    } hidden[] = {{form.Image2, "Image2", links}, {form.Image4, "Image4", products}};
+    for (const auto &entry : hidden) {
+        QCOMPARE(entry.image->objectName(), QString(entry.name));
+        QCOMPARE(entry.image->parentWidget(), form.Panel2);
+        QVERIFY(entry.image->isHidden());
+        QVERIFY(entry.image->AutoSize());
+        QVERIFY(entry.image->Picture().Bitmap());
+        QCOMPARE(entry.image->Picture().Bitmap()->image(), entry.picture);
+        QCOMPARE(entry.image->size(), entry.picture.size());
+    }
+    // The shipped pictures: 468 x 60 with a 256-colour palette.
+    if (QString(AUTORUN_BANNER_LINKS_PICTURE).endsWith("resources/banner-links.bmp")) {
+        for (const QImage *picture : {&links, &products}) {
+            QCOMPARE(picture->size(), QSize(468, 60));
+            QCOMPARE(picture->format(), QImage::Format_Indexed8);
+            QCOMPARE(picture->colorCount(), 256);
+        }
+        QVERIFY(form.Image2->GetPalette() != 0);
+    }
+
+    // Aligned to the whole of Panel2 inside its two 2-pixel bevels.
+    form.resize(900, 600);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(banner->geometry(), form.Panel2->rect().adjusted(4, 4, -4, -4));
+    QCOMPARE(banner->height(), 87);
+}
+
+void tst_LauncherBanner::storedPictureUntilFirstShowing()
+{
+    Disc disc;
+    TForm1 form;
+    Tbanner *banner = form.banner1;
+    QCOMPARE(banner->imagecount(), 0); // no choice yet
+    QCOMPARE(banner->linktext(), productsAddress);
+    QVERIFY(banner->Picture().Bitmap());
+    QCOMPARE(banner->Picture().Bitmap()->image(), configuredPicture(AUTORUN_BANNER_PRODUCTS_PICTURE));
+    QCOMPARE(banner->GetPalette() != 0, banner->Picture().Bitmap()->image().colorCount() > 0);
+}
+
+void tst_LauncherBanner::showingChoosesPictureWithItsAddress_data()
+{
+    QTest::addColumn<int>("drawn");
+    QTest::newRow("links picture") << 0;
+    QTest::newRow("products picture") << 1;
+}
+
+void tst_LauncherBanner::showingChoosesPictureWithItsAddress()
+{
+    QFETCH(int, drawn);
+    const unsigned now = timeDrawing(drawn, 2);
+    setRandomClock([now] { return now; });
+    Disc disc;
+    TForm1 form;
+    Tbanner *banner = form.banner1;
+    form.resize(900, 600);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(banner->imagecount(), 2);
+    QCOMPARE(banner->imageindex(), drawn);
+    const std::string address = drawn == 0 ? linksAddress : productsAddress;
+    QCOMPARE(banner->linktext(), address);
+    QCOMPARE(banner->Picture().Bitmap()->image(),
+        configuredPicture(drawn == 0 ? AUTORUN_BANNER_LINKS_PICTURE : AUTORUN_BANNER_PRODUCTS_PICTURE));
+
+    QTRY_VERIFY(banner->textrect().Bottom > banner->textrect().Top); // painted with its link text
+    QCOMPARE(banner->textrect().Top, banner->picturerect().Bottom);
+    QVERIFY(hover(banner, QPoint(banner->width() / 2, banner->height() / 2)));
+    QVERIFY(banner->hot());
+    QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(banner->width() / 2, banner->height() / 2));
+    QCOMPARE(m_shell.requests.size(), std::size_t(1));
+    QCOMPARE(m_shell.requests[0], (ShellRequest {address, "", "", 5}));
+    QVERIFY(disc.boxes.empty());
+}
+
+void tst_LauncherBanner::everyShowingChoosesAgain()
+{
+    int reseeds = 0;
+    setRandomClock([&] {
+        ++reseeds;
+        return 1000u;
+    });
+    Disc disc;
+    TForm1 form;
+    const int afterCreation = reseeds;
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(reseeds, afterCreation + 1);
+    form.hide();
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(reseeds, afterCreation + 2);
+    QCOMPARE(form.banner1->imagecount(), 2);
+}
+
+QTEST_MAIN(tst_LauncherBanner)
+#include "tst_launcherbanner.moc"
