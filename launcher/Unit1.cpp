@@ -7,6 +7,7 @@
 #include "bytes.h"
 #include "errors.h"
 #include "font.h"
+#include "myutils.h"
 #include "paths.h"
 
 #include <QFile>
@@ -202,6 +203,10 @@ void TForm1::buildControls()
     bind(TabControl1, &TTabControl::OnChange, [this] { TabControl1Change(TabControl1); });
     bind(DrawGrid1, &TDrawGrid::OnClick, [this] { DrawGrid1Click(DrawGrid1); });
     bind(BitBtn3, &TBitBtn::OnClick, [this] { BitBtn3Click(BitBtn3); });
+    bind(DrawGrid1, &TDrawGrid::OnDblClick, [this] { DrawGrid1DblClick(DrawGrid1); });
+    bind(BitBtn1, &TBitBtn::OnClick, [this] { BitBtn1Click(BitBtn1); });
+    bind(moreinfobtn, &TBitBtn::OnClick, [this] { moreinfobtnClick(moreinfobtn); });
+    SImg->OnDblClick = [this] { Application().guard([this] { SImgDblClick(SImg); }); };
     connect(DrawGrid1, &TDrawGrid::OnDrawCell, this, [this](int col, int row, const QRect &rect) {
         Application().guard([&] { DrawGrid1DrawCell(DrawGrid1, col, row, rect); });
     });
@@ -347,4 +352,50 @@ void TForm1::TabControl1Change(QObject *)
 void TForm1::BitBtn3Click(QObject *)
 {
     About1->ShowAbout();
+}
+
+bool isWebAddress(const std::string &moreinfo)
+{
+    // "HTTPS:" as well: a secure address opened as a file in the disc's folder opens nothing.
+    const std::string prefix = UpperCase(std::string_view(moreinfo).substr(0, 6));
+    return prefix.starts_with("HTTP:") || prefix == "HTTPS:";
+}
+
+void TForm1::executesetup2()
+{
+    const Titemrecord &x = selectedItem();
+    if (x.setupexe.empty())
+        return;
+    const std::string file = DiscPath(basepath, x.setupexe);
+    // The program's folder: with "\" turned into "/", up to and including the last "/".
+    ShellLaunch(file, "", ExtractFilePath(file), 5); // SW_SHOW
+}
+
+void TForm1::moreinfosetup()
+{
+    const Titemrecord &x = selectedItem();
+    if (x.moreinfo.empty())
+        return;
+    const std::string target = isWebAddress(x.moreinfo) ? x.moreinfo : DiscPath(basepath, x.moreinfo);
+    ShellLaunch(target, "", "", 0); // SW_HIDE: More Info hands the shell 0, not Install's 5
+}
+
+void TForm1::BitBtn1Click(QObject *)
+{
+    executesetup2();
+}
+
+void TForm1::DrawGrid1DblClick(QObject *)
+{
+    executesetup2();
+}
+
+void TForm1::SImgDblClick(QObject *)
+{
+    executesetup2();
+}
+
+void TForm1::moreinfobtnClick(QObject *)
+{
+    moreinfosetup();
 }

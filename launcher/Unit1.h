@@ -23,6 +23,10 @@
 
 #include <functional>
 
+/// True when a More Info value is a web address: it begins with "HTTP:" or "HTTPS:" in any
+/// letter case. Anything else names a file in the disc's folder.
+bool isWebAddress(const std::string &moreinfo);
+
 class TForm1 : public TForm, public TCatalogue
 {
     Q_OBJECT
@@ -69,6 +73,17 @@ public:
     void BitBtn3Click(QObject *Sender);
     /// Runs each time the window becomes visible: the banner draws a new picture.
     void FormShow(QObject *Sender);
+
+    /// Install: starts the selected item's setup program, basepath followed by its setupexe,
+    /// in the program's own folder; an item without one does nothing.
+    void executesetup2();
+    /// More Info: opens the selected item's web address as it stands, or the file it names in
+    /// the disc's folder; an item without one does nothing.
+    void moreinfosetup();
+    void BitBtn1Click(QObject *Sender);
+    void DrawGrid1DblClick(QObject *Sender);
+    void SImgDblClick(QObject *Sender);
+    void moreinfobtnClick(QObject *Sender);
 
     /// The item that the drawing rule gives for a list row, or -1 beyond the items.
     std::int64_t drawnItemIndex(int row) const;
