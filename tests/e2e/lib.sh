@@ -49,6 +49,30 @@ _e2e_cleanup() {
     done
 }
 
+# Starts Xvfb on a display number it picks itself, then openbox on it; on failure stops both.
+_e2e_start_display() {
+    local xvfb wm
+    : >"$E2E_WORK/display"
+    Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$E2E_WORK/display" >>"$E2E_WORK/xvfb.log" 2>&1 &
+    xvfb=$!
+    if e2e_wait_for 20 test -s "$E2E_WORK/display"; then
+        export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
+        if e2e_wait_for 20 xdpyinfo; then
+            openbox --sm-disable >>"$E2E_WORK/openbox.log" 2>&1 &
+            wm=$!
+            if e2e_wait_for 20 _e2e_wm_running && kill -0 "$xvfb" 2>/dev/null; then
+                E2E_PIDS="$E2E_PIDS $xvfb $wm"
+                return 0
+            fi
+            kill "$wm" 2>/dev/null
+            wait "$wm" 2>/dev/null
+        fi
+    fi
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    return 1
+}
+
 e2e_setup() {
     if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v openbox >/dev/null; then
         echo "SKIP: Xvfb, xdotool or openbox is not installed (bash scripts/deps.sh installs them)"
@@ -59,17 +83,15 @@ e2e_setup() {
     E2E_PIDS=""
     trap _e2e_cleanup EXIT
 
-    # Xvfb picks a free display number itself and writes it to the file.
-    : >"$E2E_WORK/display"
-    Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
-    E2E_PIDS="$E2E_PIDS $!"
-    e2e_wait_for 20 test -s "$E2E_WORK/display" || e2e_fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
-    e2e_wait_for 20 xdpyinfo || e2e_fail "Xvfb did not start on $DISPLAY"
-
-    openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
-    E2E_PIDS="$E2E_PIDS $!"
-    e2e_wait_for 20 _e2e_wm_running || e2e_fail "openbox did not start"
+    # A server of an earlier test that is still shutting down can take the display number
+    # the new one reports, so the start is tried again on a fresh server when it fails.
+    local attempt
+    for attempt in 1 2 3; do
+        if _e2e_start_display; then
+            break
+        fi
+        ((attempt < 3)) || e2e_fail "Xvfb with openbox did not start (see $E2E_WORK/xvfb.log, openbox.log)"
+    done
 
     cat >"$E2E_WORK/bin/xdg-open" <<OPENER
 #!/bin/sh
