@@ -5,6 +5,7 @@
 #include "bannersettings.h"
 
 #include "application.h"
+#include "bannertesting.h"
 #include "banner.h"
 #include "image.h"
 #include "random.h"
@@ -13,26 +14,6 @@
 #include <QTest>
 
 namespace {
-
-const std::string linksAddress = AUTORUN_BANNER_LINKS_ADDRESS;
-const std::string productsAddress = AUTORUN_BANNER_PRODUCTS_ADDRESS;
-
-QImage configuredPicture(const char *path)
-{
-    TBitmap bitmap;
-    bitmap.LoadFromFile(path);
-    return bitmap.image();
-}
-
-/// A milliseconds-of-day value whose reseeding makes the generator draw index from 0 to n - 1.
-unsigned timeDrawing(int index, int n)
-{
-    for (unsigned ms = 0;; ++ms) {
-        RandSeed(ms);
-        if (Random(n) == index)
-            return ms;
-    }
-}
 
 /// The window's banner strip in small: a form owning the panel, the hidden pictures and banner1.
 struct Window

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "application.h"
+#include "bannertesting.h"
 #include "bitmap.h"
 #include "bytes.h"
 #include "random.h"
@@ -15,26 +16,6 @@
 #include <QTest>
 
 namespace {
-
-const std::string linksAddress = AUTORUN_BANNER_LINKS_ADDRESS;
-const std::string productsAddress = AUTORUN_BANNER_PRODUCTS_ADDRESS;
-
-QImage configuredPicture(const char *path)
-{
-    TBitmap bitmap;
-    bitmap.LoadFromFile(path);
-    return bitmap.image();
-}
-
-/// A milliseconds-of-day value whose reseeding makes the generator draw index from 0 to n - 1.
-unsigned timeDrawing(int index, int n)
-{
-    for (unsigned ms = 0;; ++ms) {
-        RandSeed(ms);
-        if (Random(n) == index)
-            return ms;
-    }
-}
 
 /// A disc with a one-item catalogue beside a pretended program.
 class Disc
