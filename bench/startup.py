@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times whole processes: each program is started RUNS times, alternating, on the current
 display; prints the median wall time from start to exit (the programs end right after their
-first paint) and the median peak resident memory. Usage: startup.py RUNS NAME=COMMAND..."""
+first paint), the median CPU time (user + system; steadier than wall time on a busy machine)
+and the median peak resident memory. Usage: startup.py RUNS NAME=COMMAND..."""
 import os
 import statistics
 import subprocess
@@ -17,7 +18,7 @@ def run_once(command):
     process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode != 0:
         sys.exit(f"{command[0]} ended with status {process.returncode}")
-    return elapsed, usage.ru_maxrss
+    return elapsed, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -25,20 +26,24 @@ def main():
     programs = [arg.split("=", 1) for arg in sys.argv[2:]]
     times = {name: [] for name, _ in programs}
     memory = {name: [] for name, _ in programs}
+    cpu = {name: [] for name, _ in programs}
     for name, command in programs:  # one warm-up run each: the file cache, the fonts
         run_once([command])
     for _ in range(runs):
         for name, command in programs:
-            elapsed, rss = run_once([command])
+            elapsed, rss, cpu_time = run_once([command])
             times[name].append(elapsed)
             memory[name].append(rss)
+            cpu[name].append(cpu_time)
     base = programs[0][0]
     for name, _ in programs:
         t = statistics.median(times[name]) * 1000
         m = statistics.median(memory[name]) / 1024
-        line = f"{name:10s} median {t:7.1f} ms (min {min(times[name]) * 1000:.1f}, max {max(times[name]) * 1000:.1f})  peak RSS {m:6.1f} MB"
+        c = statistics.median(cpu[name]) * 1000
+        line = f"{name:10s} median {t:7.1f} ms (min {min(times[name]) * 1000:.1f}, max {max(times[name]) * 1000:.1f})  CPU {c:6.1f} ms  peak RSS {m:6.1f} MB"
         if name != base:
             ratio = statistics.median(times[name]) / statistics.median(times[base])
+            line += f"   CPU {statistics.median(cpu[name]) / statistics.median(cpu[base]):.2f}x"
             extra = (statistics.median(memory[name]) - statistics.median(memory[base])) / 1024
             line += f"   {ratio:.2f}x time, {extra:+.1f} MB"
         print(line)

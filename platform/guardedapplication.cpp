@@ -3,8 +3,10 @@
 #include "application.h"
 
 GuardedApplication::GuardedApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : FontConfigWarmUp()
+    , QApplication(argc, argv)
 {
+    wait();
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
