@@ -11,6 +11,7 @@
 #include "paths.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -230,6 +231,10 @@ void TForm1::Initialize()
         Application().ShowInformation("file " + path + " does not exist. Exiting!");
         Application().Halt(0);
     }
+    // The tab control lays out its tabs once the catalogue is read, also when reading stops
+    // at an error, rather than once for every tab line.
+    TabControl1->Tabs().BeginUpdate();
+    const auto tabsAdded = qScopeGuard([this] { TabControl1->Tabs().EndUpdate(); });
     LoadCatalogue(*this, path, [this](const std::string &caption) { TabControl1->Tabs().Add(caption); });
     showFirstView();
 }

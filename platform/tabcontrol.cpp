@@ -20,7 +20,14 @@ void TTabControl::TTabs::Add(const std::string &caption)
     m_captions.push_back(caption);
     if (m_owner.m_tabIndex < 0)
         m_owner.m_tabIndex = 0;
-    m_owner.tabsChanged();
+    if (m_updating == 0)
+        m_owner.tabsChanged();
+}
+
+void TTabControl::TTabs::EndUpdate()
+{
+    if (m_updating > 0 && --m_updating == 0)
+        m_owner.tabsChanged();
 }
 
 TTabControl::TTabControl(QWidget *parent)
@@ -74,13 +81,12 @@ int TTabControl::rowHeight() const
     return tabSize(QString()).height();
 }
 
-std::vector<int> TTabControl::tabWidths() const
+const std::vector<int> &TTabControl::tabWidths() const
 {
-    std::vector<int> widths;
-    widths.reserve(m_tabs.m_captions.size());
-    for (const std::string &caption : m_tabs.m_captions)
-        widths.push_back(tabSize(toDisplay(caption)).width());
-    return widths;
+    // Captions are only ever appended: measure the ones not measured yet.
+    for (std::size_t i = m_tabWidths.size(); i < m_tabs.m_captions.size(); ++i)
+        m_tabWidths.push_back(tabSize(toDisplay(m_tabs.m_captions[i])).width());
+    return m_tabWidths;
 }
 
 std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int width, int rowHeight, bool multiLine,
@@ -204,8 +210,10 @@ void TTabControl::resizeEvent(QResizeEvent *event)
 
 void TTabControl::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_tabWidths.clear();
         tabsChanged();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -32,6 +32,10 @@ public:
         }
         /// Appends a tab; the first tab added becomes the selected tab. Never fires OnChange.
         void Add(const std::string &caption);
+        /// Between BeginUpdate and the matching EndUpdate, Add only records the tab: the
+        /// control lays out its tabs once, at EndUpdate, instead of once per tab.
+        void BeginUpdate() { ++m_updating; }
+        void EndUpdate();
         int Count() const { return static_cast<int>(m_captions.size()); }
         const std::string &operator[](int index) const { return m_captions.at(static_cast<std::size_t>(index)); }
 
@@ -39,6 +43,7 @@ public:
         friend class TTabControl;
         TTabControl &m_owner;
         std::vector<std::string> m_captions;
+        int m_updating = 0;
     };
     TTabs &Tabs() { return m_tabs; }
     const TTabs &Tabs() const { return m_tabs; }
@@ -93,7 +98,7 @@ private:
     void selectByUser(int index);
     int rowHeight() const;
     QSize tabSize(const QString &caption) const;
-    std::vector<int> tabWidths() const;
+    const std::vector<int> &tabWidths() const;
     QMargins clientMargins(const QRect &rect) const;
 
     TTabs m_tabs;
@@ -103,5 +108,9 @@ private:
     bool m_hotTrack = false;
     bool m_multiLine = false;
     mutable std::vector<QRect> m_tabRects;
+    // The width of each tab so far, measured once: a catalogue adds its tabs one by one, and
+    // measuring every caption again for each would make opening it quadratic in its tabs.
+    // Emptied when the font or style changes.
+    mutable std::vector<int> m_tabWidths;
     int m_stripHeight = 0;
 };

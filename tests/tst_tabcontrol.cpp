@@ -22,6 +22,8 @@ private slots:
     void settingTabIndexFromCodeNeverFires();
     void tracksTheTabUnderTheMouse();
     void wrapsTabsIntoRowsAndShrinksTheClientArea();
+    void tabsAddedInOneUpdateLayOutAsWhenAddedOneByOne();
+    void measuresItsTabsAgainInANewFont();
     void exposesItsTabsAsPageTabs();
 };
 
@@ -188,6 +190,43 @@ void tst_TabControl::wrapsTabsIntoRowsAndShrinksTheClientArea()
     QVERIFY(client->geometry().top() > oneRow);
     QVERIFY(client->geometry().top() > tabs.tabRect(0).bottom());
     QCOMPARE(client->geometry(), tabs.clientArea());
+}
+
+void tst_TabControl::tabsAddedInOneUpdateLayOutAsWhenAddedOneByOne()
+{
+    const std::vector<const char *> captions {"Utilities", "Featured products", "Games and puzzles", "Office tools",
+        "Drivers", "Extras"};
+    TTabControl oneByOne;
+    TTabControl batched;
+    for (TTabControl *tabs : {&oneByOne, &batched}) {
+        tabs->setMultiLine(true);
+        tabs->resize(249, 400);
+    }
+    for (const char *caption : captions)
+        oneByOne.Tabs().Add(caption);
+    batched.Tabs().BeginUpdate();
+    for (const char *caption : captions)
+        batched.Tabs().Add(caption);
+    QCOMPARE(batched.Tabs().Count(), 6);
+    QCOMPARE(batched.TabIndex(), 0);
+    batched.Tabs().EndUpdate();
+
+    QVERIFY(oneByOne.tabRect(5).top() != oneByOne.tabRect(0).top()); // several rows
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(batched.tabRect(i), oneByOne.tabRect(i));
+    QCOMPARE(batched.clientArea(), oneByOne.clientArea());
+}
+
+void tst_TabControl::measuresItsTabsAgainInANewFont()
+{
+    TTabControl tabs;
+    tabs.resize(600, 300);
+    tabs.Tabs().Add("Utilities");
+    const int before = tabs.tabRect(0).width();
+    QFont larger = tabs.font();
+    larger.setPixelSize(40);
+    tabs.setFont(larger);
+    QVERIFY(tabs.tabRect(0).width() > before);
 }
 
 void tst_TabControl::exposesItsTabsAsPageTabs()
