@@ -526,6 +526,11 @@ private:
 
 bool isCounted(NumberKind kind);
 
+bool isSymbolPage(int codePage)
+{
+    return codePage == CodePages::Symbol || codePage == CodePages::Wingdings;
+}
+
 bool isAlpha(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -1766,7 +1771,7 @@ void Reader::textChar(char32_t c)
     // Symbol fonts reached through \u use the private-use mirror of their glyph numbers.
     if (c >= 0xF020 && c <= 0xF0FF) {
         const int codePage = codePageOf(s.chars.font);
-        if (codePage == CodePages::Symbol || codePage == CodePages::Wingdings) {
+        if (isSymbolPage(codePage)) {
             const char byte = static_cast<char>(c - 0xF000);
             QString mapped;
             m_codePages.decode(QByteArrayView(&byte, 1), codePage, mapped);
@@ -1868,7 +1873,14 @@ QTextCharFormat Reader::charFormat(const CharProps &props)
         return m_format;
     QTextCharFormat f;
     const int font = props.font >= 0 ? props.font : m_defaultFont;
-    const auto it = m_fonts.constFind(font);
+    auto it = m_fonts.constFind(font);
+    // Text in a symbol font has been decoded to real characters (U+2022 for its bullet):
+    // shown in that font it would find glyphs at the wrong places or none, so it takes the
+    // document's default font.
+    if (it != m_fonts.constEnd() && isSymbolPage(it->codePage))
+        it = font == m_defaultFont ? m_fonts.constEnd() : m_fonts.constFind(m_defaultFont);
+    if (it != m_fonts.constEnd() && isSymbolPage(it->codePage))
+        it = m_fonts.constEnd();
     if (it != m_fonts.constEnd() && !it->name.isEmpty()) {
         f.setFontFamilies(QStringList {it->name});
         if (it->hint != QFont::AnyStyle)
@@ -1935,8 +1947,27 @@ QTextBlockFormat Reader::blockFormat(const ParaProps &p)
         f.setLineHeight(p.lineSpacing / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
     else if (p.lineSpacing < 0)
         f.setLineHeight(-p.lineSpacing / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
-    if (!p.tabs.isEmpty())
-        f.setTabPositions(p.tabs);
+    // RTF measures tab stops from the page's left margin, Qt from where the line starts; the
+    // first line's start is the one that counts (list bullets and tabular lines). In a hanging
+    // indent the left indent is a stop of its own: the text after a bullet's tab lines up
+    // with the paragraph's other lines.
+    const double lineStart = left + indent;
+    QList<QTextOption::Tab> tabs;
+    bool hangingStop = indent < 0;
+    for (const QTextOption::Tab &tab : p.tabs) {
+        const double position = tab.position - lineStart;
+        if (position <= 0)
+            continue;
+        if (qFuzzyCompare(position, -indent))
+            hangingStop = false;
+        tabs.append(QTextOption::Tab(position, tab.type, tab.delimiter));
+    }
+    if (hangingStop)
+        tabs.append(QTextOption::Tab(-indent, QTextOption::LeftTab));
+    std::stable_sort(tabs.begin(), tabs.end(),
+        [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
+    if (!tabs.isEmpty())
+        f.setTabPositions(tabs);
     const QColor shading = color(p.shading);
     if (p.shading > 0 && shading.isValid())
         f.setBackground(shading);

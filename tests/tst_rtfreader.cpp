@@ -5,6 +5,7 @@
 #include "richtext.h"
 #include "rtfreader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 namespace {
@@ -111,6 +113,10 @@ private slots:
     void characterFormats();
     void paragraphFormats_data();
     void paragraphFormats();
+    void symbolFontTextTakesTheDocumentFont_data();
+    void symbolFontTextTakesTheDocumentFont();
+    void bulletTabReachesTheLeftIndent_data();
+    void bulletTabReachesTheLeftIndent();
     void hyperlinkFieldsBecomeAnchors_data();
     void hyperlinkFieldsBecomeAnchors();
     void tablesKeepCellsWidthsAndBorders();
@@ -392,6 +398,17 @@ void tst_RtfReader::paragraphFormats_data()
         << QByteArray("\\sl-300 a") << 0 << "line" << QVariant(QStringLiteral("2:20"));
     QTest::newRow("tab stops") << QByteArray("\\tx720\\tqr\\tx2880 a") << 0 << "tabs"
                                << QVariant(QStringLiteral("48:0 192:1"));
+    QTest::newRow("tab stops from the page margin")
+        << QByteArray("\\li720\\tx1440\\tx2160 a") << 0 << "tabs" << QVariant(QStringLiteral("48:0 96:0"));
+    QTest::newRow("tab stops left of the line are dropped")
+        << QByteArray("\\li1440\\tx720\\tx2160 a") << 0 << "tabs" << QVariant(QStringLiteral("48:0"));
+    QTest::newRow("hanging indent is a tab stop")
+        << QByteArray("\\fi-360\\li720 a") << 0 << "tabs" << QVariant(QStringLiteral("24:0"));
+    QTest::newRow("hanging indent among tab stops")
+        << QByteArray("\\fi-720\\li1440\\tqr\\tx2880\\tx1080 a") << 0 << "tabs"
+        << QVariant(QStringLiteral("24:0 48:0 144:1"));
+    QTest::newRow("hanging indent at a tab stop")
+        << QByteArray("\\fi-360\\li720\\tx720 a") << 0 << "tabs" << QVariant(QStringLiteral("24:0"));
     QTest::newRow("paragraph shading") << QByteArray("{\\colortbl;\\red0\\green128\\blue0;}\\cbpat1 a") << 0
                                        << "background" << QVariant(QStringLiteral("#008000"));
     QTest::newRow("paragraph style") << QByteArray("{\\stylesheet{\\s3\\qc\\li1440 Centre;}}\\s3 a") << 0 << "left"
@@ -435,6 +452,83 @@ void tst_RtfReader::paragraphFormats()
     else if (property == "direction")
         actual = int(f.layoutDirection());
     QCOMPARE(actual, expected);
+}
+
+// A symbol font's bytes are decoded to real characters; left in that font they could show
+// as nothing. They take the document's default font (none when that is a symbol font too).
+void tst_RtfReader::symbolFontTextTakesTheDocumentFont_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("family");
+    const QByteArray fonts = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}";
+    QTest::newRow("wordpad bullet") << rtf(fonts
+        + "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720\\f0 A\\par")
+                                    << QStringLiteral("\u2022") << QStringLiteral("Arial");
+    QTest::newRow("pn bullet without pntext")
+        << rtf(fonts + "{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'B7}}A") << QStringLiteral("\u2022")
+        << QStringLiteral("Arial");
+    QTest::newRow("word listtext bullet")
+        << rtf(fonts + "{\\listtext\\pard\\plain\\f1\\fs20 \\'b7\\tab}A") << QStringLiteral("\u2022")
+        << QStringLiteral("Arial");
+    QTest::newRow("private use character") << rtf(fonts + "{\\f1\\u-3913 ?}") << QStringLiteral("\u2022")
+                                           << QStringLiteral("Arial");
+    QTest::newRow("greek letter") << rtf(fonts + "{\\f1 a}") << QStringLiteral("\u03b1") << QStringLiteral("Arial");
+    QTest::newRow("wingdings mark") << rtf(fonts + "{\\f2\\'fc}") << QStringLiteral("\u2713")
+                                    << QStringLiteral("Arial");
+    QTest::newRow("symbol font by name") << rtf("{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}{\\f1 \\'b7}")
+                                         << QStringLiteral("\u2022") << QStringLiteral("Arial");
+    QTest::newRow("symbol default font")
+        << QByteArray("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f1\\fcharset2 Symbol;}} \\'b7}") << QStringLiteral("\u2022")
+        << QString();
+}
+
+void tst_RtfReader::symbolFontTextTakesTheDocumentFont()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, character);
+    QFETCH(QString, family);
+    QTextDocument document;
+    readRtf(bytes, document);
+    QVERIFY2(documentText(document).contains(character), qPrintable(documentText(document)));
+    const QTextCharFormat format = formatOf(document, character);
+    QVERIFY(format.isValid());
+    QCOMPARE(format.fontFamilies().toStringList().value(0), family);
+}
+
+// A hanging-indent list (Word, WordPad): the text after the bullet's tab starts at the left
+// indent, where the paragraph's other lines start.
+void tst_RtfReader::bulletTabReachesTheLeftIndent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<double>("left"); // pixels
+    const QByteArray fonts = "{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}";
+    QTest::newRow("wordpad") << rtf(fonts
+        + "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720\\f0 Item\\par")
+                             << 48.0;
+    QTest::newRow("word") << rtf(fonts + "{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\fi-360\\li1080\\tx1080 Item\\par")
+                          << 72.0;
+    QTest::newRow("numbered") << rtf("{\\pntext 10.\\tab}\\fi-720\\li720 Item\\par") << 48.0;
+    QTest::newRow("pn number without pntext")
+        << rtf("{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\fi-360\\li360 Item\\par") << 24.0;
+}
+
+void tst_RtfReader::bulletTabReachesTheLeftIndent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(double, left);
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setTextWidth(600);
+    readRtf(bytes, document);
+    const QTextBlock block = document.begin();
+    QVERIFY2(block.text().endsWith(QStringLiteral("\tItem")), qPrintable(block.text()));
+    QCOMPARE(block.blockFormat().leftMargin(), left);
+    document.documentLayout()->documentSize(); // lays the document out
+    const QTextLine line = block.layout()->lineAt(0);
+    QVERIFY(line.isValid());
+    QVERIFY(line.x() < left); // the bullet hangs to the left
+    QCOMPARE(line.cursorToX(block.text().indexOf(QStringLiteral("Item"))), left);
 }
 
 void tst_RtfReader::hyperlinkFieldsBecomeAnchors_data()
