@@ -486,6 +486,7 @@ private:
     bool m_paraStarted = false;
     int m_paraStart = 0; // where the paragraph's text begins
     bool m_blockPending = false; // the next paragraph needs a new block
+    bool m_afterTable = false; // the cursor is in the structural block right after a table
     bool m_paraHasNumber = false;
     bool m_paraNumbered = false;
     bool m_lastParaNumbered = false;
@@ -1997,6 +1998,11 @@ void Reader::beginParagraph(int level)
 {
     m_paraStarted = true;
     syncTables(level);
+    // Qt applies a block's top margin only below another block, never right below a table:
+    // a paragraph with space before keeps the structural block after the table above it.
+    if (m_afterTable && !m_blockPending && state().para.before > 0)
+        m_blockPending = true;
+    m_afterTable = false;
     if (m_blockPending) {
         m_cursor.insertBlock();
         m_blockPending = false;
@@ -2130,10 +2136,12 @@ void Reader::closeTable()
     m_cursor.setPosition(table->lastPosition() + 1);
     markStructural();
     m_blockPending = false;
+    m_afterTable = true;
 }
 
 void Reader::enterCell(TableCtx &ctx)
 {
+    m_afterTable = false;
     if (ctx.inCell)
         return;
     const int columns = ctx.table->columns();

@@ -123,6 +123,8 @@ private slots:
     void tablesMergeCells();
     void nestedTablesGoInsideCells();
     void longTablesGoOnInFreshTables();
+    void spaceBeforeShowsBelowTables_data();
+    void spaceBeforeShowsBelowTables();
     void tableRowsGrowAndEnd_data();
     void tableRowsGrowAndEnd();
     void pictures_data();
@@ -676,6 +678,47 @@ void tst_RtfReader::longTablesGoOnInFreshTables()
         QCOMPARE(table->format().columnWidthConstraints().value(1), QTextLength(QTextLength::FixedLength, 100));
         QCOMPARE(table->cellAt(table->rows() - 1, 0).format().toTableCellFormat().bottomBorder(), 1.0);
     }
+}
+
+namespace {
+
+// The top of the laid-out block that holds word.
+double blockTop(const QByteArray &bytes, const QString &word)
+{
+    QTextDocument document;
+    document.setTextWidth(600);
+    readRtf(bytes, document);
+    document.documentLayout()->documentSize();
+    const QTextBlock block = document.find(word).block();
+    return block.isValid() ? block.layout()->position().y() : -1;
+}
+
+} // namespace
+
+// Space before a paragraph right below a table shows, as it does below a paragraph.
+void tst_RtfReader::spaceBeforeShowsBelowTables_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("space");
+    QTest::addColumn<double>("pixels");
+    const QByteArray table = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row";
+    const QByteArray nested = "\\pard\\intbl\\itap2 X\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+                              "\\intbl\\itap1 Y\\cell\\trowd\\cellx3000\\row";
+    QTest::newRow("space before") << table << QByteArray("\\sb480") << 32.0;
+    QTest::newRow("space before and after") << table << QByteArray("\\sb240\\sa120") << 16.0;
+    QTest::newRow("below a nested table") << nested << QByteArray("\\sb240") << 16.0;
+    QTest::newRow("none") << table << QByteArray("\\sb0") << 0.0;
+}
+
+void tst_RtfReader::spaceBeforeShowsBelowTables()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, space);
+    QFETCH(double, pixels);
+    const QByteArray spaced = rtf(table + "\\pard" + space + " After\\par");
+    const QByteArray plain = rtf(table + "\\pard After\\par");
+    QCOMPARE(textOf(spaced), textOf(plain));
+    QCOMPARE(blockTop(spaced, QStringLiteral("After")) - blockTop(plain, QStringLiteral("After")), pixels);
 }
 
 void tst_RtfReader::tableRowsGrowAndEnd_data()
