@@ -1,6 +1,7 @@
 // Reading rich text into a QTextDocument: our RTF reader beside Qt's own HTML import of the
 // same content. A generated 2 MB document (bench/rtfsample.h) and the largest corpus files
-// (their HTML counterpart is Qt's own HTML export of what our reader built).
+// (their HTML counterpart is Qt's own HTML export of what our reader built). Beside them, the
+// same reader making the text alone (readRtfText), the path of text extraction.
 
 #include "rtfreader.h"
 #include "rtfsample.h"
@@ -22,6 +23,16 @@ void readRtfInto(benchmark::State &state, const QByteArray &rtf)
         QTextDocument document;
         readRtf(rtf, document);
         benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * rtf.size());
+}
+
+void readRtfTextOnly(benchmark::State &state, const QByteArray &rtf)
+{
+    for (auto _ : state) {
+        QString text;
+        readRtfText(rtf, text);
+        benchmark::DoNotOptimize(text.size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * rtf.size());
 }
@@ -52,7 +63,13 @@ void BM_SetHtml_Generated2MB(benchmark::State &state)
     setHtmlInto(state, QString::fromUtf8(sample().second));
 }
 
+void BM_ReadRtfText_Generated2MB(benchmark::State &state)
+{
+    readRtfTextOnly(state, sample().first);
+}
+
 BENCHMARK(BM_ReadRtf_Generated2MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRtfText_Generated2MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetHtml_Generated2MB)->Unit(benchmark::kMillisecond);
 
 void registerCorpus()
@@ -83,6 +100,9 @@ void registerCorpus()
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_SetHtml_Corpus/" + name).c_str(), [html](benchmark::State &state) {
             setHtmlInto(state, html);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ReadRtfText_Corpus/" + name).c_str(), [rtf](benchmark::State &state) {
+            readRtfTextOnly(state, rtf);
         })->Unit(benchmark::kMillisecond);
     }
 }

@@ -1,40 +1,56 @@
 // Developer tool: prints an RTF (or plain-text) file as our reader sees it, as plain text
-// (table cells separated by tabs). Usage: rtf2text FILE. The reader's first problem, if any,
-// goes to standard error. Exit status 1 when the file cannot be read or is not text.
+// (table cells separated by tabs). Usage: rtf2text [--text] FILE. By default the reader
+// builds the QTextDocument the pane shows and the tool prints documentText() of it; with
+// --text the same reader makes the text alone, building no document (the fast path for
+// text extraction). The reader's first problem, if any, goes to standard error. Exit status
+// 1 when the file cannot be read or is not text.
 
 #include "richtext.h"
 #include "rtfreader.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: rtf2text FILE\n");
+    const bool textOnly = argc == 3 && std::strcmp(argv[1], "--text") == 0;
+    if (argc != 2 && !textOnly) {
+        std::fprintf(stderr, "usage: rtf2text [--text] FILE\n");
         return 2;
     }
-    QFile file(QString::fromLocal8Bit(argv[1]));
+    const char *path = argv[argc - 1];
+    QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "rtf2text: cannot open %s\n", argv[1]);
+        std::fprintf(stderr, "rtf2text: cannot open %s\n", path);
         return 1;
     }
     const QByteArray bytes = file.readAll();
-    QTextDocument document;
+    QString text;
     if (isRtf(bytes)) {
-        const RtfResult result = readRtf(bytes, document);
+        RtfResult result;
+        if (textOnly) {
+            result = readRtfText(bytes, text);
+        } else {
+            QTextDocument document;
+            result = readRtf(bytes, document);
+            text = documentText(document);
+        }
         if (result.error != RtfError::None)
             std::fprintf(stderr, "rtf2text: problem %d at byte %lld\n", static_cast<int>(result.error),
                 static_cast<long long>(result.offset));
-    } else if (loadRichText(bytes, document) != RichTextError::None) {
-        std::fprintf(stderr, "rtf2text: neither RTF nor text\n");
-        return 1;
+    } else {
+        QTextDocument document;
+        if (loadRichText(bytes, document) != RichTextError::None) {
+            std::fprintf(stderr, "rtf2text: neither RTF nor text\n");
+            return 1;
+        }
+        text = documentText(document);
     }
-    const QByteArray text = documentText(document).toUtf8();
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<std::size_t>(utf8.size()), stdout);
     std::fputc('\n', stdout);
     return 0;
 }

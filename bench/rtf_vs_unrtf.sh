@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Whole-process timing of text extraction: our reader (rtf2text) against `unrtf --text` on
 # the same files in one run: the generated 2 MB document and the five largest corpus files.
-# Each tool runs RUNS times per file (default 10); prints, per file, the processor time (user +
-# system, all runs) of each tool and the ratio, then the wall-clock totals. Processor time is
-# the figure to compare on a shared machine; wall-clock time also counts waiting for a core.
+# Ours twice: "text", the reader making the text alone (rtf2text --text), and "doc", the reader
+# building the pane's QTextDocument and printing its text (rtf2text). Each tool runs RUNS times
+# per file (default 10); prints, per file, the processor time (user + system, all runs) of each
+# and unrtf's time divided by ours, then the totals. Processor time is the figure to compare on
+# a shared machine. Every run starts a process: on small files that start (loading Qt's
+# libraries, about 20 ms) is most of our time.
 # Installs Debian's unrtf when it is missing.
 #
 # usage: bench/rtf_vs_unrtf.sh [BUILD_DIR] [RUNS]   (BUILD_DIR default build-bench, a Release build)
@@ -45,16 +48,19 @@ seconds() {
 
 # unrtf writes the pictures it meets into the current folder: keep them in the scratch folder.
 cd "$work"
-printf '%-28s %10s %10s %8s   %10s %10s\n' file "ours cpu" "unrtf cpu" ratio "ours wall" "unrtf wall"
-total_ours=0
+printf '%-28s %9s %9s %9s %11s %10s\n' file "text cpu" "doc cpu" "unrtf cpu" "unrtf/text" "unrtf/doc"
+total_text=0
+total_doc=0
 total_unrtf=0
 for f in "${files[@]}"; do
-    read -r ours ours_wall < <(seconds "$rtf2text" "$f")
-    read -r theirs theirs_wall < <(seconds unrtf --text "$f")
-    total_ours=$(echo "$total_ours + $ours" | bc -l)
+    read -r text _ < <(seconds "$rtf2text" --text "$f")
+    read -r doc _ < <(seconds "$rtf2text" "$f")
+    read -r theirs _ < <(seconds unrtf --text "$f")
+    total_text=$(echo "$total_text + $text" | bc -l)
+    total_doc=$(echo "$total_doc + $doc" | bc -l)
     total_unrtf=$(echo "$total_unrtf + $theirs" | bc -l)
-    printf '%-28s %10.2f %10.2f %7.1fx   %10.2f %10.2f\n' "$(basename "$f")" "$ours" "$theirs" \
-        "$(echo "$theirs / ($ours + 0.001)" | bc -l)" "$ours_wall" "$theirs_wall"
+    printf '%-28s %9.2f %9.2f %9.2f %10.1fx %9.1fx\n' "$(basename "$f")" "$text" "$doc" "$theirs" \
+        "$(echo "$theirs / ($text + 0.001)" | bc -l)" "$(echo "$theirs / ($doc + 0.001)" | bc -l)"
 done
-printf '%-28s %10.2f %10.2f %7.1fx\n' "all ($runs runs each)" "$total_ours" "$total_unrtf" \
-    "$(echo "$total_unrtf / ($total_ours + 0.001)" | bc -l)"
+printf '%-28s %9.2f %9.2f %9.2f %10.1fx %9.1fx\n' "all ($runs runs each)" "$total_text" "$total_doc" "$total_unrtf" \
+    "$(echo "$total_unrtf / ($total_text + 0.001)" | bc -l)" "$(echo "$total_unrtf / ($total_doc + 0.001)" | bc -l)"

@@ -1,8 +1,10 @@
 // Arbitrary bytes as a rich-text document: read as RTF or plain text into a QTextDocument
 // and printed back as text. The reader must end normally: RTF is never an error, plain text
-// holding a NUL byte is, and an error leaves the document as it was.
+// holding a NUL byte is, and an error leaves the document as it was. For RTF, the reader
+// making the text alone (readRtfText) must give the document's text.
 
 #include "richtext.h"
+#include "rtfreader.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -29,5 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     if (error != RichTextError::None && text != QStringLiteral("before"))
         std::abort();
+    if (isRtf(bytes)) {
+        QString alone;
+        readRtfText(bytes, alone);
+        if (alone != text)
+            std::abort();
+    }
     return 0;
 }

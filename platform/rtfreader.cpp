@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,7 @@ constexpr double kTwipsPerPixel = 15.0;
 constexpr int kMaxTwips = 31680; // 22 inches, the largest page Word accepts
 constexpr int kStructuralBlock = QTextFormat::UserProperty + 1; // see richtext.h
 constexpr int kRowsPerTable = 100;
+constexpr int kNoFont = std::numeric_limits<int>::min(); // no font number reaches it (parameters are clamped)
 
 int clampTwips(int value)
 {
@@ -344,9 +346,136 @@ struct RowDef
     Qt::Alignment alignment = Qt::AlignLeft;
 };
 
+// A table's text when the reader builds no document: cells as documentText() gives them
+// (each paragraph followed by a line end, nested tables as their rows), and merged cells as
+// QTextTable::mergeCells leaves them.
+struct TextGrid
+{
+    struct Cell
+    {
+        QString text;
+        int rowSpan = 1;
+        int columnSpan = 1;
+        int ownerRow = -1; // the merged cell that covers this one; -1: none
+        int ownerColumn = -1;
+    };
+    int columns = 1;
+    std::vector<std::vector<Cell>> cells{1};
+
+    int rows() const { return static_cast<int>(cells.size()); }
+    Cell &at(int row, int column)
+    {
+        if (row >= rows())
+            cells.resize(static_cast<std::size_t>(row) + 1);
+        auto &line = cells[static_cast<std::size_t>(row)];
+        if (column >= static_cast<int>(line.size()))
+            line.resize(static_cast<std::size_t>(column) + 1);
+        return line[static_cast<std::size_t>(column)];
+    }
+    // The cell that shows at a place of the grid: its own, or the merged cell covering it.
+    std::pair<int, int> owner(int row, int column)
+    {
+        const Cell &cell = at(row, column);
+        return cell.ownerRow < 0 ? std::pair(row, column) : std::pair(cell.ownerRow, cell.ownerColumn);
+    }
+    QString &cell(int row, int column)
+    {
+        const auto [r, c] = owner(row, column);
+        return at(r, c).text;
+    }
+    // What QTextTable::mergeCells does to the text: nothing when the cells cannot merge; else
+    // the covered cells' non-empty content goes to the end of the first cell, a row's cells
+    // joined by spaces and each row starting a paragraph.
+    void merge(int row, int column, int rowSpan, int columnSpan)
+    {
+        if (owner(row, column) != std::pair(row, column))
+            return;
+        Cell &first = at(row, column);
+        rowSpan = std::min(rowSpan, rows() - row);
+        columnSpan = std::min(columnSpan, columns - column);
+        if (rowSpan < first.rowSpan || columnSpan < first.columnSpan)
+            return;
+        for (int r = row; r < row + rowSpan; ++r) {
+            if (column > 0 && owner(r, column) == owner(r, column - 1))
+                return;
+            if (column + columnSpan < columns && owner(r, column + columnSpan) == owner(r, column + columnSpan - 1))
+                return;
+        }
+        for (int c = column; c < column + columnSpan; ++c) {
+            if (row > 0 && owner(row, c) == owner(row - 1, c))
+                return;
+            if (row + rowSpan < rows() && owner(row + rowSpan, c) == owner(row + rowSpan - 1, c))
+                return;
+        }
+        for (int r = row; r < row + rowSpan; ++r)
+            at(r, column + columnSpan - 1); // the whole rectangle exists: no cell moves below
+        auto content = [](const QString &text) { return text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text; };
+        QString merged = content(at(row, column).text);
+        bool rowHasText = true;
+        bool needsParagraph = columnSpan == at(row, column).columnSpan;
+        const int oldRowSpan = at(row, column).rowSpan;
+        const int oldColumnSpan = at(row, column).columnSpan;
+        for (int r = row; r < row + rowSpan; ++r) {
+            const int firstColumn = r < row + oldRowSpan ? column + oldColumnSpan : column;
+            for (int c = firstColumn; c < column + columnSpan; ++c) {
+                const auto [ownerRow, ownerColumn] = owner(r, c);
+                if (ownerRow == row && ownerColumn == column)
+                    continue;
+                const QString text = content(at(ownerRow, ownerColumn).text);
+                at(ownerRow, ownerColumn).text.clear();
+                const int coveredRows = at(ownerRow, ownerColumn).rowSpan;
+                const int coveredColumns = at(ownerRow, ownerColumn).columnSpan;
+                for (int i = ownerRow; i < ownerRow + coveredRows; ++i) {
+                    for (int j = ownerColumn; j < ownerColumn + coveredColumns; ++j) {
+                        at(i, j).ownerRow = row;
+                        at(i, j).ownerColumn = column;
+                    }
+                }
+                if (text.isEmpty())
+                    continue;
+                if (needsParagraph)
+                    merged += QLatin1Char('\n');
+                else if (rowHasText)
+                    merged += QLatin1Char(' ');
+                merged += text;
+                needsParagraph = false;
+                rowHasText = true;
+            }
+            if (rowHasText) {
+                needsParagraph = true;
+                rowHasText = false;
+            }
+        }
+        Cell &origin = at(row, column);
+        origin.ownerRow = origin.ownerColumn = -1;
+        origin.rowSpan = rowSpan;
+        origin.columnSpan = columnSpan;
+        origin.text = merged + QLatin1Char('\n');
+    }
+    // The rows as documentText() gives a table: cells separated by tabs, each row ending.
+    void appendTo(QString &out)
+    {
+        for (int r = 0; r < rows(); ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if (owner(r, c) != std::pair(r, c))
+                    continue;
+                if (c > 0)
+                    out += QLatin1Char('\t');
+                const QString &text = at(r, c).text;
+                qsizetype n = text.size();
+                while (n > 0 && text.at(n - 1) == QLatin1Char('\n'))
+                    --n;
+                out += QStringView(text).first(n);
+            }
+            out += QLatin1Char('\n');
+        }
+    }
+};
+
 struct TableCtx
 {
     QTextTable *table = nullptr;
+    TextGrid text; // when building no document
     int level = 1;
     int row = 0;
     int column = 0;
@@ -391,7 +520,8 @@ enum class BorderTarget
 class Reader
 {
 public:
-    Reader(const QByteArray &bytes, QTextDocument &document);
+    // Builds the document; without one, only the text (textOut) is made.
+    Reader(const QByteArray &bytes, QTextDocument *document, QString *textOut = nullptr);
     RtfResult run();
 
 private:
@@ -419,6 +549,7 @@ private:
     void textChar(char32_t c);
     void bodyPrepare();
     int codePageOf(int font) const;
+    int fontCodePage(int font) const;
     void decodePending();
     void flushText();
     QTextCharFormat charFormat(const CharProps &props);
@@ -436,7 +567,9 @@ private:
     void openTable();
     void closeTable();
     void enterCell(TableCtx &ctx);
+    void enterTextCell(TableCtx &ctx);
     void applyRowDef(TableCtx &ctx, const RowDef &def);
+    void applyTextRowDef(TableCtx &ctx, const RowDef &def);
     QTextTableCellFormat cellFormat(const CellDef &cell, const RowDef &def, int column, int columns) const;
     BorderDef *borderTarget();
     QColor color(int index) const;
@@ -454,18 +587,26 @@ private:
     void finishStyleEntry();
 
     State &state() { return m_states.back(); }
+    bool building() const { return m_document != nullptr; }
+    QString &textTarget();
+    QString &textTargetBelow(std::size_t table);
 
     const char *m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
-    QTextDocument &m_document;
+    QTextDocument *m_document; // null: the text alone goes to m_plain
     QTextCursor m_cursor;
+    QString *m_plain;
     RtfResult m_result;
     std::vector<State> m_states;
     CodePages m_codePages;
     bool m_ignorable = false; // the last token was \*
 
     int m_docCodePage = 1252;
+    // the last answer of codePageOf(); the font table's changes forget it (m_pageFont = kNoFont)
+    mutable int m_pageFont = kNoFont;
+    mutable int m_pageDocument = 0;
+    mutable int m_page = 0;
     int m_defaultFont = -1;
     int m_skip = 0; // fallback characters of \u still to skip
 
@@ -560,11 +701,27 @@ bool isFormatting(Kw kw)
         || kw == Kw::Rtlpar || kw == Kw::Ltrpar;
 }
 
-Reader::Reader(const QByteArray &bytes, QTextDocument &document)
+Reader::Reader(const QByteArray &bytes, QTextDocument *document, QString *textOut)
     : m_data(bytes.constData())
     , m_size(bytes.size())
     , m_document(document)
+    , m_plain(textOut)
 { }
+
+// Where text goes when the reader builds no document: the current cell, or the text itself.
+QString &Reader::textTarget()
+{
+    return textTargetBelow(m_tables.size());
+}
+
+// The text target outside the table at index table (the cell of the one around it).
+QString &Reader::textTargetBelow(std::size_t table)
+{
+    if (table == 0)
+        return *m_plain;
+    TableCtx &ctx = m_tables[table - 1];
+    return ctx.text.cell(ctx.row, std::min(ctx.column, ctx.text.columns - 1));
+}
 
 void Reader::note(RtfError error, qsizetype offset)
 {
@@ -574,9 +731,14 @@ void Reader::note(RtfError error, qsizetype offset)
 
 RtfResult Reader::run()
 {
-    m_document.clear();
-    m_document.setUndoRedoEnabled(false);
-    m_cursor = QTextCursor(&m_document);
+    if (building()) {
+        m_document->clear();
+        m_document->setUndoRedoEnabled(false);
+        m_cursor = QTextCursor(m_document);
+    } else {
+        m_plain->clear();
+        m_plain->reserve(m_size / 2); // text is most of a plain document, and takes two bytes a character
+    }
     if (m_size < 5 || std::string_view(m_data, 5) != "{\\rtf") {
         note(RtfError::NotRtf, 0);
         return m_result;
@@ -618,6 +780,8 @@ RtfResult Reader::run()
         }
     }
     m_cursor.endEditBlock();
+    if (!building() && m_plain->endsWith(QLatin1Char('\n')))
+        m_plain->chop(1);
     return m_result;
 }
 
@@ -881,6 +1045,7 @@ void Reader::controlWord(Kw kw, int param, bool hasParam, bool ignorable)
     State &s = state();
     switch (s.dest) {
     case Dest::FontTable:
+        m_pageFont = kNoFont;
         switch (kw) {
         case Kw::F:
             finishFontEntry();
@@ -1092,10 +1257,10 @@ void Reader::controlWord(Kw kw, int param, bool hasParam, bool ignorable)
         m_propsDirty = true;
         return;
     case Kw::Deftab:
-        if (param > 0) {
-            QTextOption option = m_document.defaultTextOption();
+        if (param > 0 && building()) {
+            QTextOption option = m_document->defaultTextOption();
             option.setTabStopDistance(std::min(param, kMaxTwips) / kTwipsPerPixel);
-            m_document.setDefaultTextOption(option);
+            m_document->setDefaultTextOption(option);
         }
         return;
     case Kw::S:
@@ -1681,6 +1846,16 @@ int Reader::codePageOf(int font) const
 {
     if (font < 0)
         font = m_defaultFont;
+    if (font == m_pageFont && m_docCodePage == m_pageDocument)
+        return m_page;
+    m_pageFont = font;
+    m_pageDocument = m_docCodePage;
+    m_page = fontCodePage(font);
+    return m_page;
+}
+
+int Reader::fontCodePage(int font) const
+{
     const auto it = m_fonts.constFind(font);
     if (it != m_fonts.constEnd() && it->codePage != 0)
         return it->codePage;
@@ -1816,23 +1991,34 @@ void Reader::decodePending()
     if (m_bytes.isEmpty())
         return;
     m_codePages.decode(m_bytes, m_bytesCodePage, m_text);
-    m_bytes.clear();
+    m_bytes.resize(0); // keeps the buffer for the next run
 }
 
 // Characters that would change the document's structure or are not text become harmless:
-// control characters go, the paragraph separator becomes a line break, the object and frame
-// markers and lone surrogates become U+FFFD.
-void sanitize(QString &text)
+// control characters go, the paragraph separator becomes a line break (a line end when
+// lineEnds is set, for text without a document), the object and frame markers and lone
+// surrogates become U+FFFD.
+void sanitize(QString &text, bool lineEnds = false)
 {
-    QChar *begin = text.data();
-    QChar *out = begin;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype first = 0; // most text needs nothing: find the first character that does
+    while (first < n) {
+        const char16_t c = chars[first];
+        if ((c < 0x20 && c != '\t') || c == 0x2028 || c == 0x2029 || c >= 0xD800)
+            break;
+        ++first;
+    }
+    if (first == n)
+        return;
+    QChar *begin = text.data();
+    QChar *out = begin + first;
+    for (qsizetype i = first; i < n; ++i) {
         char16_t c = begin[i].unicode();
         if (c < 0x20 && c != '\t')
             continue;
-        if (c == 0x2029)
-            c = 0x2028;
+        if (c == 0x2029 || c == 0x2028)
+            c = lineEnds ? u'\n' : u'\u2028';
         else if (c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFE || c == 0xFFFF)
             c = 0xFFFD;
         else if (QChar::isHighSurrogate(c)) {
@@ -1855,10 +2041,13 @@ void Reader::flushText()
     decodePending();
     if (m_text.isEmpty())
         return;
-    sanitize(m_text);
-    if (!m_text.isEmpty())
+    sanitize(m_text, !building());
+    if (!building()) {
+        textTarget() += m_text;
+    } else if (!m_text.isEmpty()) {
         m_cursor.insertText(m_text, charFormat(m_runProps));
-    m_text.clear();
+    }
+    m_text.resize(0);
 }
 
 QColor Reader::color(int index) const
@@ -2004,10 +2193,11 @@ void Reader::beginParagraph(int level)
         m_blockPending = true;
     m_afterTable = false;
     if (m_blockPending) {
-        m_cursor.insertBlock();
+        if (building())
+            m_cursor.insertBlock();
         m_blockPending = false;
     }
-    m_paraStart = m_cursor.position();
+    m_paraStart = building() ? m_cursor.position() : textTarget().size();
     insertNumber();
 }
 
@@ -2016,10 +2206,14 @@ void Reader::beginParagraph(int level)
 void Reader::finishBlock()
 {
     flushText();
-    m_cursor.setBlockFormat(blockFormat(state().para));
-    CharProps props = state().chars;
-    props.href.clear();
-    m_cursor.setBlockCharFormat(charFormat(props));
+    if (building()) {
+        m_cursor.setBlockFormat(blockFormat(state().para));
+        CharProps props = state().chars;
+        props.href.clear();
+        m_cursor.setBlockCharFormat(charFormat(props));
+    } else {
+        textTarget() += QLatin1Char('\n');
+    }
     // A paragraph numbered by its own \pntext still counts for the ones that follow.
     const Numbering &n = state().para.numbering;
     if (isCounted(n.kind) && !m_paraNumbered)
@@ -2047,12 +2241,20 @@ void Reader::endCell(int minimumLevel)
         // The paragraph began outside this table level (no \intbl or \itap): its text
         // belongs in the cell that it ends.
         flushText();
-        QTextCursor paragraph = m_cursor;
-        paragraph.setPosition(m_paraStart, QTextCursor::KeepAnchor);
-        const QTextDocumentFragment fragment = paragraph.selection();
-        paragraph.removeSelectedText();
-        syncTables(level);
-        m_cursor.insertFragment(fragment);
+        if (building()) {
+            QTextCursor paragraph = m_cursor;
+            paragraph.setPosition(m_paraStart, QTextCursor::KeepAnchor);
+            const QTextDocumentFragment fragment = paragraph.selection();
+            paragraph.removeSelectedText();
+            syncTables(level);
+            m_cursor.insertFragment(fragment);
+        } else {
+            QString &from = textTarget();
+            const QString paragraph = from.mid(m_paraStart);
+            from.truncate(m_paraStart);
+            syncTables(level);
+            textTarget() += paragraph;
+        }
     }
     finishBlock();
     TableCtx &ctx = m_tables.back();
@@ -2095,6 +2297,8 @@ void Reader::syncTables(int level)
 // a table at the start of a frame, after a table): it takes no height until text comes in.
 void Reader::markStructural()
 {
+    if (!building())
+        return;
     QTextBlockFormat format;
     format.setProperty(kStructuralBlock, true);
     format.setLineHeight(0, QTextBlockFormat::FixedHeight);
@@ -2107,11 +2311,20 @@ void Reader::markStructural()
 void Reader::openTable()
 {
     flushText();
-    if (!m_blockPending && m_cursor.block().length() <= 1)
-        markStructural();
     const int level = static_cast<int>(m_tables.size()) + 1;
     const RowDef &def = m_rowDefs[level];
     const int columns = std::clamp(static_cast<int>(def.cells.size()), 1, RtfLimits::MaxColumns);
+    if (!building()) {
+        TableCtx ctx;
+        ctx.level = level;
+        ctx.text.columns = columns;
+        ctx.verticalStart.assign(static_cast<std::size_t>(columns), -1);
+        m_tables.push_back(std::move(ctx));
+        m_blockPending = false;
+        return;
+    }
+    if (!m_blockPending && m_cursor.block().length() <= 1)
+        markStructural();
     QTextTableFormat format;
     format.setBorder(0);
     format.setBorderCollapse(true);
@@ -2131,6 +2344,13 @@ void Reader::openTable()
 void Reader::closeTable()
 {
     flushText();
+    if (!building()) {
+        m_tables.back().text.appendTo(textTargetBelow(m_tables.size() - 1));
+        m_tables.pop_back();
+        m_blockPending = false;
+        m_afterTable = true;
+        return;
+    }
     QTextTable *table = m_tables.back().table;
     m_tables.pop_back();
     m_cursor.setPosition(table->lastPosition() + 1);
@@ -2144,6 +2364,10 @@ void Reader::enterCell(TableCtx &ctx)
     m_afterTable = false;
     if (ctx.inCell)
         return;
+    if (!building()) {
+        enterTextCell(ctx);
+        return;
+    }
     const int columns = ctx.table->columns();
     if (ctx.column >= columns) {
         if (ctx.column < RtfLimits::MaxColumns) {
@@ -2172,6 +2396,32 @@ void Reader::enterCell(TableCtx &ctx)
     const QTextTableCell cell = ctx.table->cellAt(ctx.row, ctx.column);
     m_cursor = cell.lastCursorPosition();
     m_blockPending = cell.firstPosition() != cell.lastPosition();
+    ctx.inCell = true;
+}
+
+// enterCell() of a table that is text only: the same grid, rows and fresh tables.
+void Reader::enterTextCell(TableCtx &ctx)
+{
+    TextGrid &grid = ctx.text;
+    if (ctx.column >= grid.columns) {
+        if (ctx.column < RtfLimits::MaxColumns) {
+            grid.columns = ctx.column + 1;
+            ctx.verticalStart.resize(static_cast<std::size_t>(ctx.column + 1), -1);
+        } else {
+            note(RtfError::TableTooLarge, m_pos);
+            ctx.column = grid.columns - 1;
+        }
+    }
+    if (ctx.row >= grid.rows() && ctx.row >= kRowsPerTable) {
+        const std::size_t index = static_cast<std::size_t>(&ctx - m_tables.data());
+        grid.appendTo(textTargetBelow(index));
+        const int columns = grid.columns;
+        grid = TextGrid();
+        grid.columns = columns;
+        ctx.row = 0;
+        std::fill(ctx.verticalStart.begin(), ctx.verticalStart.end(), -1);
+    }
+    m_blockPending = !grid.cell(ctx.row, ctx.column).isEmpty();
     ctx.inCell = true;
 }
 
@@ -2225,6 +2475,10 @@ QTextTableCellFormat Reader::cellFormat(const CellDef &cell, const RowDef &def, 
 
 void Reader::applyRowDef(TableCtx &ctx, const RowDef &def)
 {
+    if (!building()) {
+        applyTextRowDef(ctx, def);
+        return;
+    }
     QTextTable *table = ctx.table;
     const int defined = static_cast<int>(def.cells.size());
     if (defined > table->columns()) {
@@ -2273,11 +2527,47 @@ void Reader::applyRowDef(TableCtx &ctx, const RowDef &def)
     }
 }
 
+// applyRowDef() of a table that is text only: its columns and merged cells.
+void Reader::applyTextRowDef(TableCtx &ctx, const RowDef &def)
+{
+    TextGrid &grid = ctx.text;
+    const int defined = static_cast<int>(def.cells.size());
+    if (defined > grid.columns) {
+        grid.columns = defined;
+        ctx.verticalStart.resize(static_cast<std::size_t>(defined), -1);
+    }
+    const int columns = std::min(defined, grid.columns);
+    const int row = ctx.row;
+    if (row >= grid.rows())
+        return;
+    for (int c = 0; c < columns; ++c) {
+        const CellDef &cell = def.cells[static_cast<std::size_t>(c)];
+        if (cell.mergeFirst) {
+            int span = 1;
+            while (c + span < columns && def.cells[static_cast<std::size_t>(c + span)].merged)
+                ++span;
+            if (span > 1)
+                grid.merge(row, c, 1, span);
+        }
+        int &start = ctx.verticalStart[static_cast<std::size_t>(c)];
+        if (cell.vMergeFirst) {
+            start = row;
+        } else if (cell.vMerged && start >= 0) {
+            grid.merge(start, c, row - start + 1, 1);
+        } else {
+            start = -1;
+        }
+    }
+}
+
 void Reader::finishDocument()
 {
     flushText();
     if (m_paraStarted) {
-        m_cursor.setBlockFormat(blockFormat(state().para));
+        if (building())
+            m_cursor.setBlockFormat(blockFormat(state().para));
+        else
+            textTarget() += QLatin1Char('\n');
         m_paraStarted = false;
     }
     while (!m_tables.empty())
@@ -2372,12 +2662,15 @@ void Reader::insertNumber()
     }
     text += n.after;
     text += QLatin1Char('\t');
-    sanitize(text);
+    sanitize(text, !building());
     CharProps props = state().chars;
     if (n.font >= 0)
         props.font = n.font;
     flushText();
-    m_cursor.insertText(text, charFormat(props));
+    if (building())
+        m_cursor.insertText(text, charFormat(props));
+    else
+        textTarget() += text;
     m_paraHasNumber = true;
     m_paraNumbered = true;
 }
@@ -2595,7 +2888,7 @@ QString Reader::placeholder(int width, int height)
         image.fill(qRgb(0xE8, 0xE8, 0xE8));
     }
     const QString name = QStringLiteral("rtfpicture:placeholder-%1x%2").arg(width).arg(height);
-    m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    m_document->addResource(QTextDocument::ImageResource, QUrl(name), image);
     m_placeholders.insert(key, name);
     return name;
 }
@@ -2607,6 +2900,10 @@ void Reader::finishPicture(bool shown)
     const Picture &p = m_picture;
     if (p.kind == PictureKind::None)
         return;
+    if (!building()) {
+        bodyPrepare(); // a picture is no text, but its paragraph is there
+        return;
+    }
     bool failed = true;
     const QImage image = p.kind == PictureKind::Metafile ? QImage() : decodePicture(failed);
     if (failed && p.kind != PictureKind::Metafile)
@@ -2636,7 +2933,7 @@ void Reader::finishPicture(bool shown)
         name = placeholder(static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
     } else {
         name = QStringLiteral("rtfpicture:%1").arg(++m_pictureCount);
-        m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        m_document->addResource(QTextDocument::ImageResource, QUrl(name), image);
     }
 
     // The picture's group has ended: it takes the formatting and paragraph around it.
@@ -2657,6 +2954,7 @@ void Reader::finishFontEntry()
 {
     if (m_fontEntry < 0)
         return;
+    m_pageFont = kNoFont;
     FontInfo &font = m_fonts[m_fontEntry];
     QString name;
     m_codePages.decode(
@@ -2688,6 +2986,12 @@ void Reader::finishStyleEntry()
 
 RtfResult readRtf(const QByteArray &bytes, QTextDocument &document)
 {
-    Reader reader(bytes, document);
+    Reader reader(bytes, &document);
+    return reader.run();
+}
+
+RtfResult readRtfText(const QByteArray &bytes, QString &text)
+{
+    Reader reader(bytes, nullptr, &text);
     return reader.run();
 }

@@ -19,6 +19,7 @@
 // width, picture size and the pixels of all pictures together.
 
 #include <QByteArray>
+#include <QString>
 
 class QTextDocument;
 
@@ -54,3 +55,9 @@ constexpr int MaxPictureSide = 16384; // width or height of a decoded picture
 
 /// Replaces the document's content with the RTF document in bytes.
 RtfResult readRtf(const QByteArray &bytes, QTextDocument &document);
+
+/// The text of the RTF document in bytes, as documentText() (richtext.h) gives it for the
+/// document that readRtf builds, read by the same reader without building the document: no
+/// formats, pictures left out without being decoded (so no BadPicture). For tools that
+/// want the text alone.
+RtfResult readRtfText(const QByteArray &bytes, QString &text);

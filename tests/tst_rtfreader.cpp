@@ -130,6 +130,8 @@ private slots:
     void pictures_data();
     void pictures();
     void metafilesGetPlaceholderOfGoalSize();
+    void textAloneIsTheDocumentsText_data();
+    void textAloneIsTheDocumentsText();
     void malformedInputShowsWhatWasRead_data();
     void malformedInputShowsWhatWasRead();
     void hostileInputIsBounded_data();
@@ -831,6 +833,76 @@ void tst_RtfReader::metafilesGetPlaceholderOfGoalSize()
     QVERIFY(box.pixel(0, 0) != box.pixel(50, 25)); // a frame around a filled box
 }
 
+// readRtfText: the same reader without a document gives the text documentText() gives for
+// the document readRtf builds, for each way the reader shapes a document's text.
+void tst_RtfReader::textAloneIsTheDocumentsText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    const QByteArray row2 = "\\trowd\\cellx1000\\cellx2000\\intbl ";
+    const QByteArray hmerge = "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clmrg\\cellx3000\\cellx4000\\intbl ";
+    const QByteArray vfirst = "\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl ";
+    const QByteArray vnext = "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl ";
+    QTest::newRow("paragraphs and breaks") << rtf(" one\\par two\\line three\\tab 3\\par\\par four\\par")
+                                           << QStringLiteral("one\ntwo\nthree\t3\n\nfour");
+    QTest::newRow("hidden text and numbering") << rtf(
+        "{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}A{\\v hidden}\\par B\\par\\pard C")
+                                               << QStringLiteral("1.\tA\n2.\tB\nC");
+    QTest::newRow("pictures are no text")
+        << rtf(" a{\\pict\\wmetafile8 00}b\\par{\\pict\\wmetafile8\\picwgoal100\\pichgoal100 00}\\par c")
+        << QStringLiteral("ab\n\nc");
+    QTest::newRow("table") << rtf(" before\\par" + row2 + "a\\par b\\line c\\cell d\\cell\\row\\pard after")
+                           << QStringLiteral("before\na\nb\nc\td\nafter");
+    QTest::newRow("table first, empty cells and rows")
+        << rtf(row2 + "\\cell\\cell\\row\\row\\intbl x\\cell\\row") << QStringLiteral("\t\n\t\nx\t");
+    QTest::newRow("two tables") << rtf(row2 + "a\\cell\\row\\pard\\par" + row2 + "b\\cell\\row")
+                                << QStringLiteral("a\t\n\nb\t");
+    QTest::newRow("more cells than defined")
+        << rtf("\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row" + row2 + "d\\cell\\row")
+        << QStringLiteral("a\tb\tc\nd\t\t");
+    QTest::newRow("nested table") << rtf(
+        "\\trowd\\cellx3000\\pard\\intbl outer\\par\\intbl\\itap2 x\\nestcell y\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\intbl\\itap1 after\\cell\\row done")
+                                  << QStringLiteral("outer\nx\ty\nafter\ndone");
+    QTest::newRow("paragraph moved into its cell")
+        << rtf(" before\\par x\\intbl y\\cell\\trowd\\cellx1000\\row") << QStringLiteral("before\nxy");
+    QTest::newRow("truncated table") << rtf("\\trowd\\cellx1000\\intbl a\\cell b") << QStringLiteral("a\tb");
+    QTest::newRow("merged across") << rtf(hmerge + "a\\par b\\cell c\\cell d\\cell e\\cell\\row")
+                                   << QStringLiteral("a\nb c d\te");
+    QTest::newRow("merged across from empty cells")
+        << rtf(hmerge + "\\cell \\cell d\\par f\\cell e\\cell\\row") << QStringLiteral(" d\nf\te");
+    QTest::newRow("merged down") << rtf(vfirst + "a\\par a2\\cell b\\cell\\row" + vnext + "c\\cell d\\cell\\row"
+                                        + vnext + "\\cell x\\cell\\row" + vnext + "e\\cell y\\cell\\row")
+                                 << QStringLiteral("a\na2\nc\ne\tb\n\td\n\tx\n\ty");
+    QTest::newRow("merged down from an empty cell")
+        << rtf(vfirst + "\\cell b\\cell\\row" + vnext + "c\\cell d\\cell\\row") << QStringLiteral("\nc\tb\n\td");
+    QTest::newRow("merged across, then not down") << rtf(
+        "\\trowd\\clmgf\\clvmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\intbl a\\cell b\\cell x\\cell\\row"
+        "\\trowd\\clmgf\\clvmrg\\cellx1000\\clmrg\\clvmrg\\cellx2000\\cellx3000\\intbl c\\cell d\\cell y\\cell\\row")
+                                                  << QStringLiteral("a b\tx\nc d\ty");
+    QByteArray longTable;
+    QString longText;
+    for (int i = 0; i < 230; ++i) {
+        longTable += row2 + QByteArray::number(i) + "\\cell\\cell\\row";
+        longText += QString::number(i) + QStringLiteral("\t\n");
+    }
+    longText.chop(1);
+    QTest::newRow("long table") << rtf(longTable) << longText;
+}
+
+void tst_RtfReader::textAloneIsTheDocumentsText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QTextDocument document;
+    const RtfResult built = readRtf(bytes, document);
+    QCOMPARE(documentText(document), expected);
+    QString text = QStringLiteral("replaced");
+    const RtfResult alone = readRtfText(bytes, text);
+    QCOMPARE(text, expected);
+    QCOMPARE(alone.error, built.error); // (pictures are not decoded: no BadPicture)
+}
+
 void tst_RtfReader::malformedInputShowsWhatWasRead_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -1042,6 +1114,11 @@ void tst_RtfReader::everyCorpusDocumentLoads()
         if (isRtf(bytes) && bytes.size() > 40)
             QVERIFY2(
                 !documentText(document).trimmed().isEmpty() || path.contains(QLatin1String("image")), qPrintable(path));
+        if (isRtf(bytes)) { // the text alone is the document's text
+            QString text;
+            readRtfText(bytes, text);
+            QVERIFY2(text == documentText(document), qPrintable(path));
+        }
         ++count;
     }
     if (count == 0)
