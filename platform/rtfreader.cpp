@@ -616,9 +616,8 @@ private:
     QString m_text;
     CharProps m_runProps;
     bool m_propsDirty = true;
-    CharProps m_formatProps;
-    QTextCharFormat m_format;
-    bool m_formatValid = false;
+    // the formats made last, most recent first: text often goes back and forth between a few
+    std::vector<std::pair<CharProps, QTextCharFormat>> m_formats;
     ParaProps m_blockProps;
     QTextBlockFormat m_block;
     bool m_blockValid = false;
@@ -1303,6 +1302,8 @@ bool Reader::destinationWord(Kw kw)
     case Kw::Colortbl:
         s.dest = Dest::ColorTable;
         m_colors.clear();
+        m_formats.clear(); // formats made so far name colours of the old table
+        m_blockValid = false;
         m_red = m_green = m_blue = -1;
         return true;
     case Kw::Stylesheet:
@@ -1912,6 +1913,8 @@ void Reader::textBytes(const char *data, qsizetype length)
             m_colors.push_back(
                 automatic ? QColor() : QColor(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0)));
             m_red = m_green = m_blue = -1;
+            m_formats.clear();
+            m_blockValid = false;
         }
         return;
     case Dest::Picture:
@@ -2059,8 +2062,12 @@ QColor Reader::color(int index) const
 
 QTextCharFormat Reader::charFormat(const CharProps &props)
 {
-    if (m_formatValid && props == m_formatProps)
-        return m_format;
+    for (auto it = m_formats.begin(); it != m_formats.end(); ++it) {
+        if (it->first == props) {
+            std::rotate(m_formats.begin(), it, it + 1);
+            return m_formats.front().second;
+        }
+    }
     QTextCharFormat f;
     const int font = props.font >= 0 ? props.font : m_defaultFont;
     auto it = m_fonts.constFind(font);
@@ -2110,9 +2117,10 @@ QTextCharFormat Reader::charFormat(const CharProps &props)
         if (props.underline == NoUnderline)
             f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
     }
-    m_format = f;
-    m_formatProps = props;
-    m_formatValid = true;
+    constexpr std::size_t kFormats = 8;
+    if (m_formats.size() == kFormats)
+        m_formats.pop_back();
+    m_formats.emplace(m_formats.begin(), props, f);
     return f;
 }
 
@@ -2970,7 +2978,7 @@ void Reader::finishFontEntry()
         font.codePage = CodePages::Wingdings;
     m_fontName.clear();
     m_fontEntry = -1;
-    m_formatValid = false;
+    m_formats.clear();
 }
 
 void Reader::finishStyleEntry()
