@@ -627,6 +627,10 @@ private:
     int m_paraStart = 0; // where the paragraph's text begins
     bool m_blockPending = false; // the next paragraph needs a new block
     bool m_afterTable = false; // the cursor is in the structural block right after a table
+    // Without a document: the text ends with the line end of a paragraph whose block the
+    // next paragraph may go on in (when no new block is due); moving to another cell or
+    // beside a table ends that block for good.
+    bool m_lineEndPending = false;
     bool m_paraHasNumber = false;
     bool m_paraNumbered = false;
     bool m_lastParaNumbered = false;
@@ -2204,7 +2208,10 @@ void Reader::beginParagraph(int level)
         if (building())
             m_cursor.insertBlock();
         m_blockPending = false;
+    } else if (m_lineEndPending) {
+        textTarget().chop(1); // the paragraph goes on in the block of the one before
     }
+    m_lineEndPending = false;
     m_paraStart = building() ? m_cursor.position() : textTarget().size();
     insertNumber();
 }
@@ -2221,6 +2228,7 @@ void Reader::finishBlock()
         m_cursor.setBlockCharFormat(charFormat(props));
     } else {
         textTarget() += QLatin1Char('\n');
+        m_lineEndPending = true;
     }
     // A paragraph numbered by its own \pntext still counts for the ones that follow.
     const Numbering &n = state().para.numbering;
@@ -2323,6 +2331,12 @@ void Reader::openTable()
     const RowDef &def = m_rowDefs[level];
     const int columns = std::clamp(static_cast<int>(def.cells.size()), 1, RtfLimits::MaxColumns);
     if (!building()) {
+        // A table starts below the block where the cursor is (a leftover of a paragraph that
+        // moved into a cell, or nothing).
+        QString &before = textTarget();
+        if (!before.isEmpty() && !before.endsWith(QLatin1Char('\n')))
+            before += QLatin1Char('\n');
+        m_lineEndPending = false;
         TableCtx ctx;
         ctx.level = level;
         ctx.text.columns = columns;
@@ -2353,6 +2367,7 @@ void Reader::closeTable()
 {
     flushText();
     if (!building()) {
+        m_lineEndPending = false;
         m_tables.back().text.appendTo(textTargetBelow(m_tables.size() - 1));
         m_tables.pop_back();
         m_blockPending = false;
@@ -2410,6 +2425,7 @@ void Reader::enterCell(TableCtx &ctx)
 // enterCell() of a table that is text only: the same grid, rows and fresh tables.
 void Reader::enterTextCell(TableCtx &ctx)
 {
+    m_lineEndPending = false;
     TextGrid &grid = ctx.text;
     if (ctx.column >= grid.columns) {
         if (ctx.column < RtfLimits::MaxColumns) {

@@ -880,6 +880,14 @@ void tst_RtfReader::textAloneIsTheDocumentsText_data()
         "\\trowd\\clmgf\\clvmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\intbl a\\cell b\\cell x\\cell\\row"
         "\\trowd\\clmgf\\clvmrg\\cellx1000\\clmrg\\clvmrg\\cellx2000\\cellx3000\\intbl c\\cell d\\cell y\\cell\\row")
                                                   << QStringLiteral("a b\tx\nc d\ty");
+    QTest::newRow("row end outside a table")
+        << QByteArray("{\\rtf1\\ansi a\\row b\\par c\\row\\trowd\\cellx1000\\intbl d\\cell\\row e\\row"
+                      "{\\pard x\\intbl y\\cell\\trowd\\cellx100\\row}}")
+        << QStringLiteral("ab\nc\nd\ne\nxy");
+    QTest::newRow("paragraph goes on, then moves into a cell")
+        << QByteArray("{\\rtf1\\ansi a\\row x\\intbl y\\cell\\trowd\\cellx100\\row\\pard z\\row"
+                      "\\trowd\\cellx100\\intbl w\\cell\\row}")
+        << QStringLiteral("a\nxy\nz\nw");
     QByteArray longTable;
     QString longText;
     for (int i = 0; i < 230; ++i) {
