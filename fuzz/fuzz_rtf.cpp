@@ -31,7 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     if (error != RichTextError::None && text != QStringLiteral("before"))
         std::abort();
-    if (isRtf(bytes)) {
+    // (Not for merged cells holding nested tables: QTextTable::mergeCells moves a nested
+    // table with the empty blocks around it in ways the text alone does not copy.)
+    const bool mergedNested = (bytes.contains("\\clmrg") || bytes.contains("\\clvmrg"))
+        && (bytes.contains("\\itap") || bytes.contains("\\nest"));
+    if (isRtf(bytes) && !mergedNested) {
         QString alone;
         readRtfText(bytes, alone);
         if (alone != text)

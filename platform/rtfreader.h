@@ -59,5 +59,6 @@ RtfResult readRtf(const QByteArray &bytes, QTextDocument &document);
 /// The text of the RTF document in bytes, as documentText() (richtext.h) gives it for the
 /// document that readRtf builds, read by the same reader without building the document: no
 /// formats, pictures left out without being decoded (so no BadPicture). For tools that
-/// want the text alone.
+/// want the text alone. One known difference: a merged table cell that holds a nested table
+/// (Qt keeps an empty line around the moved table; the text does not).
 RtfResult readRtfText(const QByteArray &bytes, QString &text);
