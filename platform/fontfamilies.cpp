@@ -50,6 +50,11 @@ QString installedFamilyFor(const QString &family)
     const std::lock_guard lock(mutex);
     if (const auto found = known.constFind(key.toCaseFolded()); found != known.cend())
         return *found;
+    // Documents come from outside: past this many names, a new one gets no stand-in rather
+    // than another fontconfig search and another entry kept for the life of the process.
+    constexpr qsizetype kMostNames = 512;
+    if (known.size() >= kMostNames)
+        return {};
     if (!defaultKnown) {
         defaultFamily = chosenFamily(QString());
         defaultKnown = true;

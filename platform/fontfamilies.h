@@ -11,5 +11,6 @@
 /// The family to ask for: `family` when it is installed, else the family fontconfig's rules
 /// put in its place, or an empty string when they know nothing better than the default font
 /// for a name they do not know (then the caller's style hint should decide). Remembered per
-/// name for the life of the process; safe from any thread.
+/// name for the life of the process, for the first 512 names (later new names get an empty
+/// string); safe from any thread.
 QString installedFamilyFor(const QString &family);

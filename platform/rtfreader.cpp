@@ -1,6 +1,7 @@
 #include "rtfreader.h"
 
 #include "codepages.h"
+#include "fontfamilies.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -291,6 +292,10 @@ struct FontInfo
     QString name;
     int codePage = 0; // 0: the document's
     QFont::StyleHint hint = QFont::AnyStyle;
+    // The installed family shown for `name` when it is not installed (fontfamilies.h); looked
+    // up when text first uses the font.
+    QString standIn;
+    bool standInKnown = false;
 };
 
 struct StyleProp
@@ -646,6 +651,9 @@ private:
 
     // tables of the document
     QHash<int, FontInfo> m_fonts;
+    // Fonts whose stand-in may still be looked up: each look-up asks fontconfig, so a document
+    // naming thousands of fonts cannot make reading it slow.
+    int m_standInLookupsLeft = 32;
     int m_fontTableDepth = -1;
     int m_fontEntry = -1;
     QByteArray m_fontName;
@@ -2083,9 +2091,21 @@ QTextCharFormat Reader::charFormat(const CharProps &props)
     if (it != m_fonts.constEnd() && isSymbolPage(it->codePage))
         it = m_fonts.constEnd();
     if (it != m_fonts.constEnd() && !it->name.isEmpty()) {
-        f.setFontFamilies(QStringList {it->name});
-        if (it->hint != QFont::AnyStyle)
-            f.setFontStyleHint(it->hint);
+        // A family the system lacks is preceded by its installed stand-in: Qt then takes the
+        // stand-in straight away instead of searching its fallbacks, where the style hint
+        // would win over the stand-in. The family as written always comes last.
+        FontInfo &info = m_fonts[it.key()];
+        if (!info.standInKnown && m_standInLookupsLeft > 0) {
+            --m_standInLookupsLeft;
+            info.standIn = installedFamilyFor(info.name);
+            info.standInKnown = true;
+        }
+        QStringList families {info.name};
+        if (!info.standIn.isEmpty() && info.standIn.compare(info.name, Qt::CaseInsensitive) != 0)
+            families.prepend(info.standIn);
+        f.setFontFamilies(families);
+        if (info.hint != QFont::AnyStyle)
+            f.setFontStyleHint(info.hint);
     }
     f.setFontPointSize(props.halfPoints / 2.0);
     if (props.bold)

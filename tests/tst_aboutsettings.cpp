@@ -103,7 +103,8 @@ void tst_AboutSettings::paragraphFormats()
     QCOMPARE(format.fontWeight() >= QFont::Bold, bold);
     QCOMPARE(format.fontItalic(), italic);
     const QStringList families = format.fontFamilies().toStringList();
-    QVERIFY2(!families.isEmpty() && families.first() == "Arial", qPrintable(families.join(',')));
+    // The family as written comes last, after an installed stand-in if the system lacks it.
+    QVERIFY2(!families.isEmpty() && families.last() == "Arial", qPrintable(families.join(',')));
 }
 
 void tst_AboutSettings::addressIsTheBuildSetting()

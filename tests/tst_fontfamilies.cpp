@@ -1,10 +1,15 @@
-// Which installed family stands in for a family a document names. The suite runs fontconfig
-// on a configuration of its own: the system's, plus one alias rule of the kind fontconfig
-// ships for Arial or Times New Roman, naming a family that exists nowhere else.
+// Which installed family stands in for a family a document names, and what an RTF document
+// then asks Qt for. The suite runs fontconfig on a configuration of its own: the system's,
+// plus one alias rule of the kind fontconfig ships for Arial or Times New Roman, naming a
+// family that exists nowhere else.
 
 #include "fontfamilies.h"
+#include "rtfreader.h"
 
+#include <QFontInfo>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 class TestFontFamilies : public QObject
@@ -14,6 +19,9 @@ private slots:
     void initTestCase();
     void standIn_data();
     void standIn();
+    void documentFonts_data();
+    void documentFonts();
+    void onlySoManyFontsOfADocumentAreLookedUp();
 
 private:
     QTemporaryDir m_dir;
@@ -59,5 +67,59 @@ void TestFontFamilies::standIn()
     QCOMPARE(installedFamilyFor(family), expected);
 }
 
-QTEST_GUILESS_MAIN(TestFontFamilies)
+namespace {
+
+QTextCharFormat formatOfFirstWord(const QByteArray &rtf)
+{
+    QTextDocument document;
+    readRtf(rtf, document);
+    return document.firstBlock().begin().fragment().charFormat();
+}
+
+} // namespace
+
+void TestFontFamilies::documentFonts_data()
+{
+    QTest::addColumn<QByteArray>("font");
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("installed") << QByteArray("\\froman DejaVu Serif") << QStringList {"DejaVu Serif"} << "DejaVu Serif";
+    QTest::newRow("stand-in before the written name") << QByteArray("\\froman Kestrova Book")
+                                                     << QStringList {"DejaVu Serif", "Kestrova Book"} << "DejaVu Serif";
+    QTest::newRow("stand-in wins over the style hint") << QByteArray("\\fswiss Kestrova Book")
+                                                       << QStringList {"DejaVu Serif", "Kestrova Book"} << "DejaVu Serif";
+    QTest::newRow("unknown: the style hint decides") << QByteArray("\\fmodern Kestrova Nowhere Mono")
+                                                     << QStringList {"Kestrova Nowhere Mono"} << ""; // the system's monospace
+}
+
+void TestFontFamilies::documentFonts()
+{
+    QFETCH(QByteArray, font);
+    QFETCH(QStringList, families);
+    QFETCH(QString, shown);
+    const QTextCharFormat format = formatOfFirstWord("{\\rtf1\\ansi{\\fonttbl{\\f0" + font + ";}}\\f0 word\\par}");
+    QCOMPARE(format.fontFamilies().toStringList(), families);
+    if (!shown.isEmpty())
+        QCOMPARE(QFontInfo(format.font()).family(), shown);
+}
+
+void TestFontFamilies::onlySoManyFontsOfADocumentAreLookedUp()
+{
+    // Forty fonts, each used once: the first ones get their stand-in, the last gets none.
+    QByteArray table;
+    QByteArray body;
+    for (int i = 0; i < 40; ++i) {
+        table += "{\\f" + QByteArray::number(i) + " Kestrova Book;}";
+        body += "\\f" + QByteArray::number(i) + " w" + QByteArray::number(i) + "\\par ";
+    }
+    QTextDocument document;
+    readRtf("{\\rtf1\\ansi{\\fonttbl" + table + "}" + body + "}", document);
+    const auto familiesOf = [&](int paragraph) {
+        return document.findBlockByNumber(paragraph).begin().fragment().charFormat().fontFamilies().toStringList();
+    };
+    QCOMPARE(familiesOf(0), (QStringList {"DejaVu Serif", "Kestrova Book"}));
+    QCOMPARE(familiesOf(39), QStringList {"Kestrova Book"});
+}
+
+QTEST_MAIN(TestFontFamilies)
 #include "tst_fontfamilies.moc"

@@ -45,6 +45,14 @@ QTextCharFormat formatOf(const QTextDocument &document, const QString &word)
     return cursor.charFormat();
 }
 
+// The font family as the document names it: the last of the format's families (an installed
+// stand-in for a family the system lacks comes before it).
+QString writtenFamily(const QTextCharFormat &format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    return families.isEmpty() ? QString() : families.last();
+}
+
 QTextTable *firstTable(const QTextDocument &document)
 {
     for (QTextFrame *frame : document.rootFrame()->childFrames()) {
@@ -349,7 +357,7 @@ void tst_RtfReader::characterFormats()
     QVERIFY2(f.isValid(), qPrintable(documentText(document)));
     QVariant actual;
     if (property == "family")
-        actual = f.fontFamilies().toStringList().value(0);
+        actual = writtenFamily(f);
     else if (property == "hint")
         actual = int(f.fontStyleHint());
     else if (property == "points")
@@ -497,7 +505,7 @@ void tst_RtfReader::symbolFontTextTakesTheDocumentFont()
     QVERIFY2(documentText(document).contains(character), qPrintable(documentText(document)));
     const QTextCharFormat format = formatOf(document, character);
     QVERIFY(format.isValid());
-    QCOMPARE(format.fontFamilies().toStringList().value(0), family);
+    QCOMPARE(writtenFamily(format), family);
 }
 
 // A hanging-indent list (Word, WordPad): the text after the bullet's tab starts at the left
