@@ -34,16 +34,22 @@ if [ -d "$corpus/rtf" ]; then
     while IFS= read -r f; do files+=("$f"); done < <(find "$corpus/rtf" -name '*.rtf' -printf '%s %p\n' | sort -rn | head -5 | cut -d' ' -f2-)
 fi
 
-# Prints "cpu wall" in seconds for RUNS runs of a command.
+# Prints "cpu wall" in seconds for RUNS runs of a command: processor time from the kernel's
+# accounting of each child (microseconds; /usr/bin/time rounds to 10 ms, more than unrtf takes
+# on a small file).
 seconds() {
-    local cpu=0 wall=0 line
-    for ((i = 0; i < runs; i++)); do
-        /usr/bin/time -f "%U %S %e" -o "$work/time" "$@" >/dev/null 2>&1 || true
-        read -r user system elapsed <"$work/time"
-        cpu=$(echo "$cpu + $user + $system" | bc -l)
-        wall=$(echo "$wall + $elapsed" | bc -l)
-    done
-    echo "$cpu $wall"
+    python3 - "$runs" "$@" <<'PY'
+import os, subprocess, sys, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+cpu = wall = 0.0
+for _ in range(runs):
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    wall += time.perf_counter() - start
+    cpu += usage.ru_utime + usage.ru_stime
+print(f"{cpu:.4f} {wall:.4f}")
+PY
 }
 
 # unrtf writes the pictures it meets into the current folder: keep them in the scratch folder.
@@ -59,8 +65,8 @@ for f in "${files[@]}"; do
     total_text=$(echo "$total_text + $text" | bc -l)
     total_doc=$(echo "$total_doc + $doc" | bc -l)
     total_unrtf=$(echo "$total_unrtf + $theirs" | bc -l)
-    printf '%-28s %9.2f %9.2f %9.2f %10.1fx %9.1fx\n' "$(basename "$f")" "$text" "$doc" "$theirs" \
-        "$(echo "$theirs / ($text + 0.001)" | bc -l)" "$(echo "$theirs / ($doc + 0.001)" | bc -l)"
+    printf '%-28s %9.3f %9.3f %9.3f %10.1fx %9.1fx\n' "$(basename "$f")" "$text" "$doc" "$theirs" \
+        "$(echo "$theirs / $text" | bc -l)" "$(echo "$theirs / $doc" | bc -l)"
 done
-printf '%-28s %9.2f %9.2f %9.2f %10.1fx %9.1fx\n' "all ($runs runs each)" "$total_text" "$total_doc" "$total_unrtf" \
-    "$(echo "$total_unrtf / ($total_text + 0.001)" | bc -l)" "$(echo "$total_unrtf / ($total_doc + 0.001)" | bc -l)"
+printf '%-28s %9.3f %9.3f %9.3f %10.1fx %9.1fx\n' "all ($runs runs each)" "$total_text" "$total_doc" "$total_unrtf" \
+    "$(echo "$total_unrtf / $total_text" | bc -l)" "$(echo "$total_unrtf / $total_doc" | bc -l)"
