@@ -2517,6 +2517,36 @@ QTextTableCellFormat Reader::cellFormat(const CellDef &cell, const RowDef &def, 
     return f;
 }
 
+namespace {
+
+// Joins the cells of `row` that the row definition merges: across (\clmgf, \clmrg) and down
+// from the row where a vertical merge started (\clvmgf, \clvmrg), through
+// merge(row, column, rows, columns).
+template <typename Merge>
+void mergeDefinedCells(TableCtx &ctx, const RowDef &def, int row, int columns, Merge merge)
+{
+    for (int c = 0; c < columns; ++c) {
+        const CellDef &cell = def.cells[static_cast<std::size_t>(c)];
+        if (cell.mergeFirst) {
+            int span = 1;
+            while (c + span < columns && def.cells[static_cast<std::size_t>(c + span)].merged)
+                ++span;
+            if (span > 1)
+                merge(row, c, 1, span);
+        }
+        int &start = ctx.verticalStart[static_cast<std::size_t>(c)];
+        if (cell.vMergeFirst) {
+            start = row;
+        } else if (cell.vMerged && start >= 0) {
+            merge(start, c, row - start + 1, 1);
+        } else {
+            start = -1;
+        }
+    }
+}
+
+} // namespace
+
 void Reader::applyRowDef(TableCtx &ctx, const RowDef &def)
 {
     if (!building()) {
@@ -2551,24 +2581,8 @@ void Reader::applyRowDef(TableCtx &ctx, const RowDef &def)
         table->setFormat(format);
         ctx.widthColumns = columns;
     }
-    for (int c = 0; c < columns; ++c) {
-        const CellDef &cell = def.cells[static_cast<std::size_t>(c)];
-        if (cell.mergeFirst) {
-            int span = 1;
-            while (c + span < columns && def.cells[static_cast<std::size_t>(c + span)].merged)
-                ++span;
-            if (span > 1)
-                table->mergeCells(row, c, 1, span);
-        }
-        int &start = ctx.verticalStart[static_cast<std::size_t>(c)];
-        if (cell.vMergeFirst) {
-            start = row;
-        } else if (cell.vMerged && start >= 0) {
-            table->mergeCells(start, c, row - start + 1, 1);
-        } else {
-            start = -1;
-        }
-    }
+    mergeDefinedCells(ctx, def, row, columns,
+                      [table](int r, int c, int rows, int cols) { table->mergeCells(r, c, rows, cols); });
 }
 
 // applyRowDef() of a table that is text only: its columns and merged cells.
@@ -2584,24 +2598,8 @@ void Reader::applyTextRowDef(TableCtx &ctx, const RowDef &def)
     const int row = ctx.row;
     if (row >= grid.rows())
         return;
-    for (int c = 0; c < columns; ++c) {
-        const CellDef &cell = def.cells[static_cast<std::size_t>(c)];
-        if (cell.mergeFirst) {
-            int span = 1;
-            while (c + span < columns && def.cells[static_cast<std::size_t>(c + span)].merged)
-                ++span;
-            if (span > 1)
-                grid.merge(row, c, 1, span);
-        }
-        int &start = ctx.verticalStart[static_cast<std::size_t>(c)];
-        if (cell.vMergeFirst) {
-            start = row;
-        } else if (cell.vMerged && start >= 0) {
-            grid.merge(start, c, row - start + 1, 1);
-        } else {
-            start = -1;
-        }
-    }
+    mergeDefinedCells(ctx, def, row, columns,
+                      [&grid](int r, int c, int rows, int cols) { grid.merge(r, c, rows, cols); });
 }
 
 void Reader::finishDocument()
