@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "banner.h"
+#include "bannerhover.h"
 #include "bitmap.h"
 #include "icon.h"
 #include "image.h"
@@ -105,24 +106,6 @@ struct BannerForm
         image->Picture().SetGraphic(&bitmap);
     }
 };
-
-/// Moves the pointer to at over the banner, through another point first (a move to where the
-/// pointer already is delivers nothing), and waits until the banner has seen both moves.
-bool hover(Tbanner &banner, QPoint at)
-{
-    int moves = 0;
-    auto previous = banner.OnMouseMove;
-    banner.OnMouseMove = [&](Qt::KeyboardModifiers shift, int x, int y) {
-        ++moves;
-        if (previous)
-            previous(shift, x, y);
-    };
-    QTest::mouseMove(&banner, at == QPoint(1, 1) ? QPoint(2, 2) : QPoint(1, 1));
-    QTest::mouseMove(&banner, at);
-    const bool arrived = QTest::qWaitFor([&] { return moves >= 2; });
-    banner.OnMouseMove = previous;
-    return arrived;
-}
 
 /// Counts the palette requests a form receives.
 class PaletteRequests : public QObject

@@ -5,6 +5,7 @@
 #include "bannersettings.h"
 
 #include "application.h"
+#include "bannerhover.h"
 #include "bannertesting.h"
 #include "banner.h"
 #include "image.h"
@@ -38,17 +39,6 @@ struct Window
         setStoredBannerPictures(*Image2, *Image4);
     }
 };
-
-bool hover(Tbanner *banner, QPoint at)
-{
-    int moves = 0;
-    banner->OnMouseMove = [&](Qt::KeyboardModifiers, int, int) { ++moves; };
-    QTest::mouseMove(banner, at == QPoint(1, 1) ? QPoint(2, 2) : QPoint(1, 1));
-    QTest::mouseMove(banner, at);
-    const bool arrived = QTest::qWaitFor([&] { return moves >= 2; });
-    banner->OnMouseMove = nullptr;
-    return arrived;
-}
 
 } // namespace
 
@@ -170,7 +160,7 @@ void tst_BannerSettings::choiceShowsPictureWithItsAddress()
     QTRY_VERIFY(banner.textrect().Bottom > banner.textrect().Top); // painted with its link text
     QCOMPARE(banner.picturerect(), (TRect {-23, 13, 445, 73}));
     QCOMPARE(banner.textrect().Top, 73);
-    QVERIFY(hover(&banner, QPoint(200, 40)));
+    QVERIFY(hover(banner, QPoint(200, 40)));
     QVERIFY(banner.hot());
     QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(200, 40));
     QCOMPARE(m_shell.requests.size(), std::size_t(1));

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "application.h"
+#include "bannerhover.h"
 #include "bannertesting.h"
 #include "bitmap.h"
 #include "bytes.h"
@@ -40,17 +41,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
-bool hover(Tbanner *banner, QPoint at)
-{
-    int moves = 0;
-    banner->OnMouseMove = [&](Qt::KeyboardModifiers, int, int) { ++moves; };
-    QTest::mouseMove(banner, at == QPoint(1, 1) ? QPoint(2, 2) : QPoint(1, 1));
-    QTest::mouseMove(banner, at);
-    const bool arrived = QTest::qWaitFor([&] { return moves >= 2; });
-    banner->OnMouseMove = nullptr;
-    return arrived;
-}
 
 } // namespace
 
@@ -181,7 +171,7 @@ void tst_LauncherBanner::showingChoosesPictureWithItsAddress()
 
     QTRY_VERIFY(banner->textrect().Bottom > banner->textrect().Top); // painted with its link text
     QCOMPARE(banner->textrect().Top, banner->picturerect().Bottom);
-    QVERIFY(hover(banner, QPoint(banner->width() / 2, banner->height() / 2)));
+    QVERIFY(hover(*banner, QPoint(banner->width() / 2, banner->height() / 2)));
     QVERIFY(banner->hot());
     QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(banner->width() / 2, banner->height() / 2));
     QCOMPARE(m_shell.requests.size(), std::size_t(1));
