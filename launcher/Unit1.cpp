@@ -6,21 +6,18 @@
 #include "bitmap.h"
 #include "bytes.h"
 #include "errors.h"
+#include "files.h"
 #include "font.h"
 #include "myutils.h"
 #include "paths.h"
 
-#include <QFile>
 #include <QScopeGuard>
 
 namespace {
 
 QImage resourceBitmap(const char *path)
 {
-    QFile file(QString::fromLatin1(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    return readWindowsBitmap(file.readAll());
+    return readWindowsBitmap(ReadResource(path));
 }
 
 TFont makeFont(const char *name, int height, const QColor &color, TFontStyles style = 0)

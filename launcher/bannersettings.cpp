@@ -1,23 +1,15 @@
 #include "bannersettings.h"
 
 #include "banner.h"
+#include "files.h"
 #include "image.h"
 
-#include <QFile>
 
 namespace {
 
-QByteArray resource(const char *path)
-{
-    QFile file(QString::fromLatin1(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
 std::string resourceText(const char *path)
 {
-    QByteArray text = resource(path);
+    QByteArray text = ReadResource(path);
     while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
     return text.toStdString();
@@ -27,7 +19,7 @@ std::string resourceText(const char *path)
 
 TBitmap storedBannerLinksPicture()
 {
-    return TBitmap(readWindowsBitmap(resource(":/banner/links.bmp")));
+    return TBitmap(readWindowsBitmap(ReadResource(":/banner/links.bmp")));
 }
 
 std::string storedBannerLinksAddress()
@@ -37,7 +29,7 @@ std::string storedBannerLinksAddress()
 
 TBitmap storedBannerProductsPicture()
 {
-    return TBitmap(readWindowsBitmap(resource(":/banner/products.bmp")));
+    return TBitmap(readWindowsBitmap(ReadResource(":/banner/products.bmp")));
 }
 
 std::string storedBannerProductsAddress()

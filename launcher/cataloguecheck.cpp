@@ -3,6 +3,7 @@
 #include "bytes.h"
 #include "catalogue.h"
 #include "errors.h"
+#include "files.h"
 #include "paths.h"
 #include "richtext.h"
 #include "rtfreader.h"
@@ -194,10 +195,9 @@ void Checker::attributeRead(
 
 void Checker::checkRawBytes(const std::string &path)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes))
         return; // the loader reports it
-    const QByteArray bytes = file.readAll();
     m_bom = bytes.startsWith("\xEF\xBB\xBF");
     const qsizetype nul = bytes.indexOf('\0');
     if (nul < 0)
@@ -334,12 +334,11 @@ void Checker::checkDocument(int item, const Titemrecord &record)
 Checker::DocumentVerdict Checker::readDocument(const std::string &path)
 {
     DocumentVerdict verdict;
-    QFile file(QString::fromStdString(path));
-    if (!FileExists(path) || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes)) {
         verdict.kind = DocumentVerdict::Unreadable;
         return verdict;
     }
-    const QByteArray bytes = file.readAll();
     if (!isRtf(bytes)) {
         QTextDocument document;
         verdict.kind = loadRichText(bytes, document) == RichTextError::None ? DocumentVerdict::Plain

@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,4 +37,12 @@ bool ReadRegularFile(const std::string &path, QByteArray &out)
     ::close(fd);
     out = std::move(data);
     return true;
+}
+
+QByteArray ReadResource(const char *path)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
 }
