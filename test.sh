@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
 
+echo "== format"
+bash scripts/check-format.sh
+
 jobs=$(nproc)
 echo "== build (release, -Werror) in build/"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTORUN_WERROR=ON >/dev/null

@@ -23,8 +23,8 @@ struct TenThousandItems
         picture.save(dir.filePath("p.bmp"), "BMP");
         QByteArray lines = "0,M,Everything\n";
         for (int i = 0; i < 10000; ++i)
-            lines += "1\n2,DESCRIPTION,Product number " + QByteArray::number(i) +
-                     " - a description long enough to be cut at the cell's edge\n2,PICTURE,p.bmp\n";
+            lines += "1\n2,DESCRIPTION,Product number " + QByteArray::number(i)
+                + " - a description long enough to be cut at the cell's edge\n2,PICTURE,p.bmp\n";
         QFile file(dir.filePath("install.lis"));
         file.open(QIODevice::WriteOnly);
         file.write(lines);

@@ -209,7 +209,7 @@ bool TAboutfrm::eventFilter(QObject *watched, QEvent *event)
 
 TAbout::TAbout(QObject *owner)
     : QObject(owner)
-{ }
+{}
 
 TAbout::~TAbout() = default;
 

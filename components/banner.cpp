@@ -23,7 +23,7 @@ public:
     FlagRestorer(bool &flag, bool value)
         : m_flag(flag)
         , m_value(value)
-    { }
+    {}
     ~FlagRestorer() { m_flag = m_value; }
     FlagRestorer(const FlagRestorer &) = delete;
     FlagRestorer &operator=(const FlagRestorer &) = delete;

@@ -36,7 +36,7 @@ enum Tsourcetype
 
 /// The link font: a font that stored settings address by `color` and `style`; no data of its own.
 class tcfont : public TFont
-{ };
+{};
 
 using TStrings = std::vector<std::string>;
 

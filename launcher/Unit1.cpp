@@ -154,8 +154,8 @@ void TForm1::buildControls()
     // Tab moves on to the next control, also from a document with links (the launcher opens
     // nothing from a document's links, so they need not take the keyboard).
     RichEdit1->setTabChangesFocus(true);
-    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
-                                       Qt::LinksAccessibleByMouse);
+    RichEdit1->setTextInteractionFlags(
+        Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse);
     ScrollBox1->addControl(RichEdit1, alClient);
 
     BitBtn1->setGeometry(8, 8, 81, 25);
@@ -268,7 +268,7 @@ std::int64_t TForm1::listItemIndex() const
 const Titemrecord &TForm1::selectedItem() const
 {
     if (!SGrpPl->isHidden())
-        return item(std::int64_t{tabs[static_cast<std::size_t>(TabControl1->TabIndex() + 1)].start} - 1);
+        return item(std::int64_t {tabs[static_cast<std::size_t>(TabControl1->TabIndex() + 1)].start} - 1);
     return item(listItemIndex());
 }
 
@@ -281,7 +281,7 @@ void TForm1::DisplayRowInfo()
 void TForm1::Displaysingleinfo()
 {
     const int k = TabControl1->TabIndex() + 1;
-    const Titemrecord &x = item(std::int64_t{tabs[static_cast<std::size_t>(k)].start} - 1);
+    const Titemrecord &x = item(std::int64_t {tabs[static_cast<std::size_t>(k)].start} - 1);
 
     // An item without a picture shows an empty picture area: its height counts as 0.
     SImg->Picture().SetGraphic(x.picture.get());
@@ -301,7 +301,7 @@ void TForm1::Displaysingleinfo()
 std::int64_t TForm1::drawnItemIndex(int row) const
 {
     const int tab = TabControl1->TabIndex();
-    const std::int64_t i = tab != -1 ? row + std::int64_t{tabs[static_cast<std::size_t>(tab + 1)].start} - 1 : row;
+    const std::int64_t i = tab != -1 ? row + std::int64_t {tabs[static_cast<std::size_t>(tab + 1)].start} - 1 : row;
     return i >= 0 && i < itemcount ? i : -1;
 }
 
@@ -310,8 +310,8 @@ void TForm1::DrawGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect)
     TCanvas &canvas = DrawGrid1->Canvas();
     const std::int64_t i = drawnItemIndex(ARow);
     if (ACol == 0) {
-        const TGraphic *picture = i >= 0 ? items[static_cast<std::size_t>(i)]->picture.get()
-                                         : Image1->Picture().Graphic();
+        const TGraphic *picture
+            = i >= 0 ? items[static_cast<std::size_t>(i)]->picture.get() : Image1->Picture().Graphic();
         canvas.Draw(Rect.left(), Rect.top(), picture);
     } else if (ACol == 1 && i >= 0) {
         const std::string &t = items[static_cast<std::size_t>(i)]->description;

@@ -4,7 +4,6 @@
 #include "files.h"
 #include "image.h"
 
-
 namespace {
 
 std::string resourceText(const char *path)

@@ -15,7 +15,7 @@ struct Loader
 {
     TCatalogue &catalogue;
     const std::function<void(const std::string &)> &addTab;
-    std::string displayMode = "M"; // of the latest tab line, trimmed, case kept
+    std::string displayMode = "M";  // of the latest tab line, trimmed, case kept
     Titemrecord *current = nullptr; // the item created last
     CatalogueObserver *observer = nullptr;
     int lineNumber = 0;

@@ -35,10 +35,10 @@ struct TTabEntry
 struct TCatalogue
 {
     std::vector<std::unique_ptr<Titemrecord>> items; // catalogue order; item number n is items[n - 1]
-    std::string basepath; // folder of the running program, ending with "/"
-    std::int32_t notab = 0; // the no-item index, -1 once loading starts
-    std::string curtab; // caption of the latest tab line
-    std::vector<TTabEntry> tabs {TTabEntry {}}; // tabs[k] is entry k, 1..tabcount; tabs[0] unused
+    std::string basepath;                            // folder of the running program, ending with "/"
+    std::int32_t notab = 0;                          // the no-item index, -1 once loading starts
+    std::string curtab;                              // caption of the latest tab line
+    std::vector<TTabEntry> tabs {TTabEntry {}};      // tabs[k] is entry k, 1..tabcount; tabs[0] unused
     std::int32_t tabcount = 0;
     std::int32_t itemcount = 0;
 
@@ -57,18 +57,17 @@ public:
     virtual ~CatalogueObserver() = default;
     virtual void lineRead(int lineNumber, const std::string &line) = 0;
     /// A line whose first field (given trimmed) is none of "0", "1", "2": nothing happens.
-    virtual void lineIgnored(int /*lineNumber*/, const std::string & /*firstField*/) { }
+    virtual void lineIgnored(int /*lineNumber*/, const std::string & /*firstField*/) {}
     /// Tab line: the tab just appended, numbered from 1, with its display mode as written (trimmed).
-    virtual void tabRead(int /*lineNumber*/, int /*tabNumber*/, const std::string & /*mode*/) { }
+    virtual void tabRead(int /*lineNumber*/, int /*tabNumber*/, const std::string & /*mode*/) {}
     /// An item created, numbered from 1; implicit when an attribute line came before any item line.
-    virtual void itemCreated(int /*lineNumber*/, int /*itemNumber*/, bool /*implicit*/) { }
+    virtual void itemCreated(int /*lineNumber*/, int /*itemNumber*/, bool /*implicit*/) {}
     /// Attribute line of the current item, after the loader applied it: the key upper-cased, the
     /// value as stored (empty for an unknown key), whether the loader knows the key, and whether
     /// more text followed the value after a comma (the value was cut there).
     virtual void attributeRead(int /*lineNumber*/, int /*itemNumber*/, const std::string & /*key*/,
         const std::string & /*value*/, bool /*known*/, bool /*valueCut*/)
-    {
-    }
+    {}
 };
 
 /// Loading steps 1, 4 and 5: sets notab to -1, reads the file at path (from CataloguePath),

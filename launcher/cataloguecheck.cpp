@@ -72,8 +72,7 @@ class Checker : public CatalogueObserver
 public:
     explicit Checker(CheckReport &report)
         : m_report(report)
-    {
-    }
+    {}
 
     void run(const std::string &folder);
 
@@ -102,7 +101,14 @@ private:
 
     struct DocumentVerdict
     {
-        enum Kind { Rtf, Plain, NotText, Unreadable } kind = Unreadable;
+        enum Kind
+        {
+            Rtf,
+            Plain,
+            NotText,
+            Unreadable
+        } kind
+            = Unreadable;
         RtfResult rtf;
     };
     static DocumentVerdict readDocument(const std::string &path);
@@ -112,8 +118,8 @@ private:
     TCatalogue m_catalogue;
     int m_line = 0;
     bool m_bom = false;
-    int m_tabLineWithoutItem = 0; // a tab line read after the current item was created
-    std::map<int, int> m_itemLines;                     // item number -> its item line
+    int m_tabLineWithoutItem = 0;                          // a tab line read after the current item was created
+    std::map<int, int> m_itemLines;                        // item number -> its item line
     std::map<std::pair<int, std::string>, int> m_keyLines; // (item, key) -> latest line
     std::map<int, int> m_tabLines;                         // tab number -> its line
     std::map<int, std::string> m_pictureNames;             // item number -> latest picture name
@@ -180,8 +186,9 @@ void Checker::attributeRead(
     if (!known) {
         add(lineNumber, Severity::Warning, "unknown-key",
             key.empty() ? std::string("attribute line without a key: ignored")
-                        : "unknown key " + shownText(key) + ": ignored (keys are TITLE, DESCRIPTION, RTF, SETUPEXE, "
-                                                         "MOREINFO, PICTURE)");
+                        : "unknown key " + shownText(key)
+                    + ": ignored (keys are TITLE, DESCRIPTION, RTF, SETUPEXE, "
+                      "MOREINFO, PICTURE)");
         return;
     }
     m_keyLines[{itemNumber, key}] = lineNumber;
@@ -288,7 +295,8 @@ void Checker::checkPicture(int item, const Titemrecord &record)
     }
     // Only single-item tabs show a missing picture as an empty area worth mentioning.
     for (int k = 1; k <= m_catalogue.tabcount; ++k) {
-        if (m_catalogue.tabs[static_cast<std::size_t>(k)].single && m_catalogue.tabs[static_cast<std::size_t>(k)].start == item)
+        if (m_catalogue.tabs[static_cast<std::size_t>(k)].single
+            && m_catalogue.tabs[static_cast<std::size_t>(k)].start == item)
             add(line, Severity::Note, "no-picture", "item shown large without a picture");
     }
 }
@@ -311,13 +319,15 @@ void Checker::checkDocument(int item, const Titemrecord &record)
         break;
     case DocumentVerdict::Unreadable:
         add(line, Severity::Error, "missing-document",
-            "document " + shownText(record.rtf) + " can't be opened: showing the item gives the error \"Cannot open file "
+            "document " + shownText(record.rtf)
+                + " can't be opened: showing the item gives the error \"Cannot open file "
                 + toDisplay(path).toStdString() + "\"");
         return;
     case DocumentVerdict::NotText:
         add(line, Severity::Error, "not-text",
-            "document " + shownText(record.rtf) + " is neither RTF nor text: showing the item gives the error \"Failed "
-                                               "to Load Stream\"");
+            "document " + shownText(record.rtf)
+                + " is neither RTF nor text: showing the item gives the error \"Failed "
+                  "to Load Stream\"");
         return;
     case DocumentVerdict::Plain:
         add(line, Severity::Warning, "not-rtf",
@@ -341,8 +351,8 @@ Checker::DocumentVerdict Checker::readDocument(const std::string &path)
     }
     if (!isRtf(bytes)) {
         QTextDocument document;
-        verdict.kind = loadRichText(bytes, document) == RichTextError::None ? DocumentVerdict::Plain
-                                                                            : DocumentVerdict::NotText;
+        verdict.kind
+            = loadRichText(bytes, document) == RichTextError::None ? DocumentVerdict::Plain : DocumentVerdict::NotText;
         return verdict;
     }
     QTextDocument document;

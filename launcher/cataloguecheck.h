@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-enum class Severity {
+enum class Severity
+{
     Note,    // how the launcher will treat something; nothing to mend
     Warning, // works, but probably not as meant, or not on every system
     Error,   // the launcher will show an error box or stop loading here
@@ -16,9 +17,9 @@ enum class Severity {
 
 struct Finding
 {
-    int line = 0;       // catalogue line, from 1; 0 for the catalogue as a whole
+    int line = 0; // catalogue line, from 1; 0 for the catalogue as a whole
     Severity severity = Severity::Note;
-    std::string code;   // stable short name for tools, e.g. "value-cut"
+    std::string code; // stable short name for tools, e.g. "value-cut"
     std::string message;
 };
 

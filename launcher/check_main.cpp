@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     if (!json) {
         const int status = report.exitStatus();
         std::printf("%d error(s), %d warning(s): %s\n", errors, warnings,
-            status == 0   ? "the launcher loads and shows everything"
+            status == 0       ? "the launcher loads and shows everything"
                 : status == 1 ? "the launcher shows an error or stops loading"
                               : "no catalogue");
     }

@@ -15,8 +15,7 @@ public:
     ItemAccessible(QWidget *control, int index)
         : m_control(control)
         , m_index(index)
-    {
-    }
+    {}
 
     bool isValid() const override { return items() && m_index < items()->accessibleItemCount(); }
     QObject *object() const override { return nullptr; }
@@ -42,10 +41,7 @@ public:
             return QRect();
         return QRect(m_control->mapToGlobal(r.topLeft()), r.size());
     }
-    QAccessible::Role role() const override
-    {
-        return items() ? items()->accessibleItemRole() : QAccessible::NoRole;
-    }
+    QAccessible::Role role() const override { return items() ? items()->accessibleItemRole() : QAccessible::NoRole; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
@@ -75,8 +71,7 @@ public:
     ItemsControlAccessible(QWidget *control, AccessibleItems *items)
         : QAccessibleWidget(control, items->accessibleRole())
         , m_items(items)
-    {
-    }
+    {}
     ~ItemsControlAccessible() override
     {
         for (QAccessible::Id id : std::as_const(m_children))
@@ -122,8 +117,7 @@ class LabelAccessible : public QAccessibleWidget
 public:
     explicit LabelAccessible(TLabel *label)
         : QAccessibleWidget(label, QAccessible::StaticText)
-    {
-    }
+    {}
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)

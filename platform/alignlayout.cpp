@@ -74,7 +74,7 @@ void TAlignLayout::addControl(QWidget *control, TAlign align)
 {
     addChildWidget(control);
     control->installEventFilter(this);
-    m_entries.append(Entry{new QWidgetItem(control), align});
+    m_entries.append(Entry {new QWidgetItem(control), align});
     invalidate();
 }
 
@@ -89,7 +89,7 @@ TAlign TAlignLayout::alignOf(const QWidget *control) const
 
 void TAlignLayout::addItem(QLayoutItem *item)
 {
-    m_entries.append(Entry{item, alNone});
+    m_entries.append(Entry {item, alNone});
 }
 
 int TAlignLayout::count() const
@@ -146,7 +146,7 @@ void TAlignLayout::place(const QRect &rect)
         QWidget *w = entry.item->widget();
         if (!w || w->isHidden() || entry.align == alNone)
             continue;
-        requests.push_back(AlignRequest{entry.align, w->geometry()});
+        requests.push_back(AlignRequest {entry.align, w->geometry()});
         widgets.push_back(w);
     }
     const std::vector<QRect> rects = alignRects(area, requests);

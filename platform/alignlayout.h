@@ -15,7 +15,15 @@
 #include <functional>
 #include <vector>
 
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAlign
+{
+    alNone,
+    alTop,
+    alBottom,
+    alLeft,
+    alRight,
+    alClient
+};
 
 struct AlignRequest
 {

@@ -75,8 +75,8 @@ void TApplication::ShowInformation(const std::string &text)
         m_recorder(MessageKind::Information, "Information", text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), toDisplay(text), QMessageBox::Ok,
-                    m_mainForm);
+    QMessageBox box(
+        QMessageBox::Information, QStringLiteral("Information"), toDisplay(text), QMessageBox::Ok, m_mainForm);
     box.exec();
 }
 

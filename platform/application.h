@@ -9,7 +9,11 @@
 
 class QWidget;
 
-enum class MessageKind { Error, Information };
+enum class MessageKind
+{
+    Error,
+    Information
+};
 
 class TApplication
 {
@@ -59,4 +63,7 @@ private:
     QWidget *m_mainForm = nullptr;
 };
 
-inline TApplication &Application() { return TApplication::instance(); }
+inline TApplication &Application()
+{
+    return TApplication::instance();
+}

@@ -12,7 +12,12 @@
 #include <string>
 #include <utility>
 
-enum TBitBtnKind { bkCustom, bkClose, bkHelp };
+enum TBitBtnKind
+{
+    bkCustom,
+    bkClose,
+    bkHelp
+};
 
 class TBitBtn : public QPushButton
 {

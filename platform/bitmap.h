@@ -27,7 +27,7 @@ public:
     TBitmap() = default;
     explicit TBitmap(QImage image)
         : m_image(std::move(image))
-    { }
+    {}
     /// A new bitmap of that size, blank and white.
     TBitmap(int width, int height);
     TBitmap(const TBitmap &) = default;

@@ -19,7 +19,7 @@ class QStringDecoder;
 class CodePages
 {
 public:
-    static constexpr int Symbol = 42; // Windows' own number for the symbol "code page"
+    static constexpr int Symbol = 42;     // Windows' own number for the symbol "code page"
     static constexpr int Wingdings = -42; // ours: Wingdings glyph numbers
 
     CodePages();

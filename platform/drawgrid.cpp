@@ -12,7 +12,8 @@ QRect GridMetrics::cellRect(int col, int row, int topRow, int xOffset) const
     int x = -xOffset;
     for (int c = 0; c < col && c < static_cast<int>(colWidths.size()); ++c)
         x += colWidths[static_cast<std::size_t>(c)] + lineWidth;
-    const int width = col >= 0 && col < static_cast<int>(colWidths.size()) ? colWidths[static_cast<std::size_t>(col)] : 0;
+    const int width
+        = col >= 0 && col < static_cast<int>(colWidths.size()) ? colWidths[static_cast<std::size_t>(col)] : 0;
     return QRect(x, (row - topRow) * (rowHeight + lineWidth), width, rowHeight);
 }
 
@@ -300,13 +301,27 @@ void TDrawGrid::keyPressEvent(QKeyEvent *event)
     const int page = m_metrics.fullyVisibleRows(viewport()->height());
     int target = m_row;
     switch (event->key()) {
-    case Qt::Key_Up: target = m_row - 1; break;
-    case Qt::Key_Down: target = m_row + 1; break;
-    case Qt::Key_PageUp: target = m_row - page; break;
-    case Qt::Key_PageDown: target = m_row + page; break;
-    case Qt::Key_Home: target = 0; break;
-    case Qt::Key_End: target = m_rowCount - 1; break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    case Qt::Key_Up:
+        target = m_row - 1;
+        break;
+    case Qt::Key_Down:
+        target = m_row + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = m_row - page;
+        break;
+    case Qt::Key_PageDown:
+        target = m_row + page;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = m_rowCount - 1;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     event->accept();
     const int before = m_row;

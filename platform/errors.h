@@ -13,8 +13,7 @@ class Exception : public std::runtime_error
 public:
     explicit Exception(const std::string &message)
         : std::runtime_error(message)
-    {
-    }
+    {}
     std::string Message() const { return what(); }
 };
 
@@ -24,8 +23,7 @@ class EListError : public Exception
 public:
     explicit EListError(std::int64_t index)
         : Exception("List index out of bounds (" + std::to_string(index) + ")")
-    {
-    }
+    {}
 };
 
 /// A file that can't be opened: "Cannot open file %s", with the path as given.
@@ -34,8 +32,7 @@ class EFOpenError : public Exception
 public:
     explicit EFOpenError(const std::string &path)
         : Exception("Cannot open file " + path)
-    {
-    }
+    {}
 };
 
 /// A picture file that is not a Windows bitmap: "Bitmap image is not valid".
@@ -44,8 +41,7 @@ class EInvalidGraphic : public Exception
 public:
     EInvalidGraphic()
         : Exception("Bitmap image is not valid")
-    {
-    }
+    {}
 };
 
 /// A rich text that can be read neither as RTF nor as plain text: "Failed to Load Stream".
@@ -54,8 +50,7 @@ class EStreamError : public Exception
 public:
     EStreamError()
         : Exception("Failed to Load Stream")
-    {
-    }
+    {}
 };
 
 /// An operation that does not fit an object's state, with its own message ("Must be Bitmap").
@@ -64,6 +59,5 @@ class EInvalidOperation : public Exception
 public:
     explicit EInvalidOperation(const std::string &message)
         : Exception(message)
-    {
-    }
+    {}
 };

@@ -35,9 +35,15 @@ void TForm::setCaption(const std::string &caption)
 void TForm::Show()
 {
     switch (m_state) {
-    case wsMaximized: showMaximized(); break;
-    case wsMinimized: showMinimized(); break;
-    case wsNormal: show(); break;
+    case wsMaximized:
+        showMaximized();
+        break;
+    case wsMinimized:
+        showMinimized();
+        break;
+    case wsNormal:
+        show();
+        break;
     }
 }
 

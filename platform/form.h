@@ -12,7 +12,12 @@
 #include <QWidget>
 #include <functional>
 
-enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TWindowState
+{
+    wsNormal,
+    wsMinimized,
+    wsMaximized
+};
 
 class TForm : public QWidget
 {

@@ -53,7 +53,7 @@ Qt::CursorShape cursorShape(TCursor cursor)
 
 QueryNewPaletteEvent::QueryNewPaletteEvent()
     : QEvent(eventType())
-{ }
+{}
 
 QEvent::Type QueryNewPaletteEvent::eventType()
 {

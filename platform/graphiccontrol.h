@@ -119,7 +119,7 @@ public:
     std::function<void(Qt::KeyboardModifiers shift, int x, int y)> OnMouseMove;
 
 protected:
-    virtual void Paint() { }
+    virtual void Paint() {}
     virtual void Click();
     virtual void DblClick();
     virtual void MouseMove(Qt::KeyboardModifiers shift, int x, int y);

@@ -10,7 +10,7 @@
 
 TIcon::TIcon(QImage image)
     : m_image(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied))
-{ }
+{}
 
 TIcon TIcon::fromQIcon(const QIcon &icon, int size)
 {

@@ -30,7 +30,7 @@ public:
     std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TIcon>(*this); }
     void Draw(QPainter &painter, const QRect &rect) const override;
     bool Transparent() const override { return true; }
-    void SetTransparent(bool) override { }
+    void SetTransparent(bool) override {}
 
 private:
     QImage m_image;

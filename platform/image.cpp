@@ -90,8 +90,8 @@ void TImage::PictureChanged()
 void TImage::updateOpaque()
 {
     const TGraphic *graphic = m_picture.Graphic();
-    const bool opaque = graphic && !graphic->Transparent() &&
-                        (m_stretch || (m_picture.Width() >= Width() && m_picture.Height() >= Height()));
+    const bool opaque = graphic && !graphic->Transparent()
+        && (m_stretch || (m_picture.Width() >= Width() && m_picture.Height() >= Height()));
     SetControlStyle(opaque ? ControlStyle() | csOpaque : ControlStyle() & ~csOpaque);
 }
 

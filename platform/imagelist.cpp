@@ -7,7 +7,7 @@
 TImageList::TImageList(int width, int height)
     : m_width(std::max(width, 1))
     , m_height(std::max(height, 1))
-{ }
+{}
 
 int TImageList::Add(const TBitmap &bitmap)
 {

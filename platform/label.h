@@ -11,7 +11,12 @@
 #include <QWidget>
 #include <string>
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TAlignment
+{
+    taLeftJustify,
+    taRightJustify,
+    taCenter
+};
 
 class TLabel : public QWidget
 {

@@ -49,7 +49,8 @@ std::string readHead(const std::string &file)
     if (fd < 0)
         return {};
     std::string head;
-    struct stat info {};
+    struct stat info
+    {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         char buffer[256]; // what Linux reads of an interpreter line
         ssize_t n;
@@ -126,8 +127,8 @@ bool hasUrlScheme(const std::string &target)
     if (target.empty() || !isLetter(target[0]))
         return false;
     std::size_t i = 1;
-    while (i < target.size() && (isLetter(target[i]) || isDigit(target[i]) || target[i] == '+' || target[i] == '-' ||
-                                 target[i] == '.'))
+    while (i < target.size()
+        && (isLetter(target[i]) || isDigit(target[i]) || target[i] == '+' || target[i] == '-' || target[i] == '.'))
         ++i;
     return i >= 2 && i < target.size() && target[i] == ':';
 }
@@ -169,7 +170,8 @@ std::string findOnPath(const std::string &name, const std::string &path)
         if (folder.empty() || folder.front() != '/')
             continue; // the current folder never supplies the opener
         const std::string candidate = folder + (folder.back() == '/' ? "" : "/") + name;
-        struct stat info {};
+        struct stat info
+        {};
         if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
@@ -184,7 +186,8 @@ ShellStart planShellStart(const ShellRequest &request, const std::string &path, 
     if (file.empty())
         return start;
 
-    struct stat info {};
+    struct stat info
+    {};
     const bool exists = stat(file.c_str(), &info) == 0;
     if (exists && S_ISREG(info.st_mode) && !openerOnly) {
         const std::vector<std::string> parameters = splitParameters(request.parameters);
@@ -263,7 +266,8 @@ int startDetached(const std::vector<std::string> &argv, const std::string &worki
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        struct sigaction defaults {};
+        struct sigaction defaults
+        {};
         defaults.sa_handler = SIG_DFL;
         for (int signal = 1; signal < NSIG; ++signal)
             sigaction(signal, &defaults, nullptr);
@@ -274,8 +278,7 @@ int startDetached(const std::vector<std::string> &argv, const std::string &worki
         reportAndExit(report[1], errno);
     }
     close(report[1]);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
     // The pipe closes on a successful exec; otherwise the failed step's errno arrives.
     int error = 0;
     ssize_t n;

@@ -28,7 +28,13 @@ constexpr int NoAssociation = 31;
 /// path, never searched on PATH) and the working folder (empty: the launcher's own).
 struct ShellStart
 {
-    enum class Kind { Nothing, Direct, Interpreter, Opener };
+    enum class Kind
+    {
+        Nothing,
+        Direct,
+        Interpreter,
+        Opener
+    };
     Kind kind = Kind::Nothing;
     std::vector<std::string> argv;
     std::string workingDirectory;

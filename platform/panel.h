@@ -8,7 +8,12 @@
 #include <QColor>
 #include <QWidget>
 
-enum TBevelCut { bvNone, bvLowered, bvRaised };
+enum TBevelCut
+{
+    bvNone,
+    bvLowered,
+    bvRaised
+};
 
 class TPanel : public QWidget
 {

@@ -32,7 +32,8 @@ void RandSeed(unsigned seed)
 
 void Randomize()
 {
-    const unsigned now = clockSource() ? clockSource()() : static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay());
+    const unsigned now
+        = clockSource() ? clockSource()() : static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay());
     RandSeed(now);
 }
 

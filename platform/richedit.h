@@ -17,7 +17,7 @@ class TRichEditLines
 public:
     explicit TRichEditLines(TRichEdit &owner)
         : m_owner(owner)
-    { }
+    {}
     /// Loads the file at path. Throws EFOpenError("Cannot open file " + path) when it cannot
     /// be opened or read (missing, a folder, a device or pipe, no permission), EStreamError
     /// when its content is neither RTF nor plain text.

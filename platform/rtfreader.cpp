@@ -26,7 +26,7 @@ namespace {
 
 // RTF measures in twips (1/1440 inch); the document lays out in pixels at 96 per inch.
 constexpr double kTwipsPerPixel = 15.0;
-constexpr int kMaxTwips = 31680; // 22 inches, the largest page Word accepts
+constexpr int kMaxTwips = 31680;                                // 22 inches, the largest page Word accepts
 constexpr int kStructuralBlock = QTextFormat::UserProperty + 1; // see richtext.h
 constexpr int kRowsPerTable = 100;
 constexpr int kNoFont = std::numeric_limits<int>::min(); // no font number reaches it (parameters are clamped)
@@ -184,7 +184,7 @@ enum class Dest : quint8
     ColorTable,
     StyleSheet,
     FieldInst, // a field's instruction, kept for hyperlinks
-    Picture, // hex or binary picture data
+    Picture,   // hex or binary picture data
     Numbering, // a \pn group: numbering settings of the paragraph
     NumberingBefore,
     NumberingAfter,
@@ -274,15 +274,15 @@ struct ParaProps
 struct State
 {
     Dest dest = Dest::Body;
-    Dest resume = Dest::Body; // what \ud, \result and \shptxt return to inside wrappers
-    int unicodeSkip = 1; // \uc
-    int field = -1; // index into the reader's fields, inside \field
-    bool styleEntry = false; // this group is one entry of the style sheet
-    bool pictureGroup = false; // this group began a picture
-    bool pictureShown = false; // ... and the picture is part of the body
-    bool shapeInstance = false; // inside a shape's properties (\shpinst)
+    Dest resume = Dest::Body;    // what \ud, \result and \shptxt return to inside wrappers
+    int unicodeSkip = 1;         // \uc
+    int field = -1;              // index into the reader's fields, inside \field
+    bool styleEntry = false;     // this group is one entry of the style sheet
+    bool pictureGroup = false;   // this group began a picture
+    bool pictureShown = false;   // ... and the picture is part of the body
+    bool shapeInstance = false;  // inside a shape's properties (\shpinst)
     bool nestedRowProps = false; // inside \nesttableprops
-    bool numberText = false; // inside \pntext or \listtext
+    bool numberText = false;     // inside \pntext or \listtext
     CharProps chars;
     ParaProps para;
 };
@@ -365,7 +365,7 @@ struct TextGrid
         int ownerColumn = -1;
     };
     int columns = 1;
-    std::vector<std::vector<Cell>> cells{1};
+    std::vector<std::vector<Cell>> cells {1};
 
     int rows() const { return static_cast<int>(cells.size()); }
     Cell &at(int row, int column)
@@ -485,7 +485,7 @@ struct TableCtx
     int row = 0;
     int column = 0;
     bool inCell = false;
-    int widthColumns = 0; // columns whose width is already set
+    int widthColumns = 0;           // columns whose width is already set
     std::vector<int> verticalStart; // per column: first row of a vertical merge, -1 when none
 };
 
@@ -629,9 +629,9 @@ private:
 
     // the paragraph
     bool m_paraStarted = false;
-    int m_paraStart = 0; // where the paragraph's text begins
+    int m_paraStart = 0;         // where the paragraph's text begins
     bool m_blockPending = false; // the next paragraph needs a new block
-    bool m_afterTable = false; // the cursor is in the structural block right after a table
+    bool m_afterTable = false;   // the cursor is in the structural block right after a table
     // Without a document: the text ends with the line end of a paragraph whose block the
     // next paragraph may go on in (when no new block is due); moving to another cell or
     // beside a table ends that block for good.
@@ -717,7 +717,7 @@ Reader::Reader(const QByteArray &bytes, QTextDocument *document, QString *textOu
     , m_size(bytes.size())
     , m_document(document)
     , m_plain(textOut)
-{ }
+{}
 
 // Where text goes when the reader builds no document: the current cell, or the text itself.
 QString &Reader::textTarget()
@@ -2581,8 +2581,8 @@ void Reader::applyRowDef(TableCtx &ctx, const RowDef &def)
         table->setFormat(format);
         ctx.widthColumns = columns;
     }
-    mergeDefinedCells(ctx, def, row, columns,
-                      [table](int r, int c, int rows, int cols) { table->mergeCells(r, c, rows, cols); });
+    mergeDefinedCells(
+        ctx, def, row, columns, [table](int r, int c, int rows, int cols) { table->mergeCells(r, c, rows, cols); });
 }
 
 // applyRowDef() of a table that is text only: its columns and merged cells.
@@ -2598,8 +2598,8 @@ void Reader::applyTextRowDef(TableCtx &ctx, const RowDef &def)
     const int row = ctx.row;
     if (row >= grid.rows())
         return;
-    mergeDefinedCells(ctx, def, row, columns,
-                      [&grid](int r, int c, int rows, int cols) { grid.merge(r, c, rows, cols); });
+    mergeDefinedCells(
+        ctx, def, row, columns, [&grid](int r, int c, int rows, int cols) { grid.merge(r, c, rows, cols); });
 }
 
 void Reader::finishDocument()

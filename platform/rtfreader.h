@@ -26,13 +26,13 @@ class QTextDocument;
 enum class RtfError
 {
     None,
-    NotRtf, // does not start with "{\rtf"
+    NotRtf,           // does not start with "{\rtf"
     UnbalancedGroups, // a "}" too many, or groups still open at the end (truncated)
-    TooDeep, // groups nested beyond the depth limit; the deeper ones are skipped
-    WordTooLong, // a control word or parameter beyond its length limit
-    BinTooLarge, // \binN asks for more bytes than follow
-    BadPicture, // a picture that could not be decoded or is beyond the size limits
-    TableTooLarge, // more columns or deeper nesting than the limits; the rest is merged
+    TooDeep,          // groups nested beyond the depth limit; the deeper ones are skipped
+    WordTooLong,      // a control word or parameter beyond its length limit
+    BinTooLarge,      // \binN asks for more bytes than follow
+    BadPicture,       // a picture that could not be decoded or is beyond the size limits
+    TableTooLarge,    // more columns or deeper nesting than the limits; the rest is merged
 };
 
 struct RtfResult
@@ -42,15 +42,15 @@ struct RtfResult
 };
 
 namespace RtfLimits {
-constexpr int MaxDepth = 512; // nested groups
-constexpr int MaxWordLength = 32; // letters of a control word
-constexpr int MaxParameterDigits = 10; // digits of a parameter (then clamped to 32 bits)
-constexpr int MaxColumns = 64; // cells of a table row
-constexpr int MaxTableNesting = 8; // tables inside tables
-constexpr int MaxTabStops = 64; // tab stops of a paragraph
-constexpr qint64 MaxPicturePixels = 16 * 1024 * 1024; // one decoded picture
+constexpr int MaxDepth = 512;                          // nested groups
+constexpr int MaxWordLength = 32;                      // letters of a control word
+constexpr int MaxParameterDigits = 10;                 // digits of a parameter (then clamped to 32 bits)
+constexpr int MaxColumns = 64;                         // cells of a table row
+constexpr int MaxTableNesting = 8;                     // tables inside tables
+constexpr int MaxTabStops = 64;                        // tab stops of a paragraph
+constexpr qint64 MaxPicturePixels = 16 * 1024 * 1024;  // one decoded picture
 constexpr qint64 MaxDocumentPixels = 48 * 1024 * 1024; // all pictures of a document
-constexpr int MaxPictureSide = 16384; // width or height of a decoded picture
+constexpr int MaxPictureSide = 16384;                  // width or height of a decoded picture
 } // namespace RtfLimits
 
 /// Replaces the document's content with the RTF document in bytes.

@@ -25,11 +25,11 @@ void setShellBackend(ShellBackend *backend)
     g_backend = backend;
 }
 
-int ShellExecute(QWidget *owner, const std::string &file, const std::string &parameters,
-                 const std::string &directory, int showCommand)
+int ShellExecute(QWidget *owner, const std::string &file, const std::string &parameters, const std::string &directory,
+    int showCommand)
 {
     // The owner only matters to a shell that shows its own messages; ours shows none.
     (void)owner;
-    const ShellRequest request{file, parameters, directory, showCommand};
+    const ShellRequest request {file, parameters, directory, showCommand};
     return (g_backend ? *g_backend : systemShell()).execute(request);
 }

@@ -38,5 +38,5 @@ public:
 void setShellBackend(ShellBackend *backend);
 
 /// Hands the request to the current backend and returns its result unchanged.
-int ShellExecute(QWidget *owner, const std::string &file, const std::string &parameters,
-                 const std::string &directory, int showCommand);
+int ShellExecute(QWidget *owner, const std::string &file, const std::string &parameters, const std::string &directory,
+    int showCommand);

@@ -12,9 +12,7 @@ std::string upToNul(const std::string &text)
 
 } // namespace
 
-int ShellOpen(const std::string &file, const std::string &parameters, const std::string &directory,
-              int showCommand)
+int ShellOpen(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand)
 {
-    return ShellExecute(Application().MainForm(), upToNul(file), upToNul(parameters), upToNul(directory),
-                        showCommand);
+    return ShellExecute(Application().MainForm(), upToNul(file), upToNul(parameters), upToNul(directory), showCommand);
 }

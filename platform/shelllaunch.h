@@ -6,5 +6,4 @@
 
 #include <string>
 
-int ShellOpen(const std::string &file, const std::string &parameters, const std::string &directory,
-              int showCommand);
+int ShellOpen(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand);

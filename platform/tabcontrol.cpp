@@ -10,9 +10,9 @@
 #include <algorithm>
 
 namespace {
-constexpr int kStripMargin = 2;  // left of the first tab and right of the last
-constexpr int kTextPadding = 8;  // each side of a caption
-constexpr int kFrame = 2;        // frame of the client area
+constexpr int kStripMargin = 2; // left of the first tab and right of the last
+constexpr int kTextPadding = 8; // each side of a caption
+constexpr int kFrame = 2;       // frame of the client area
 } // namespace
 
 void TTabControl::TTabs::Add(const std::string &caption)
@@ -69,11 +69,12 @@ QSize TTabControl::tabSize(const QString &caption) const
     option.initFrom(this);
     option.shape = QTabBar::RoundedNorth;
     option.text = caption;
-    const QSize contents(fontMetrics().horizontalAdvance(caption) + style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
-                         fontMetrics().height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
+    const QSize contents(
+        fontMetrics().horizontalAdvance(caption) + style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this),
+        fontMetrics().height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this));
     const QSize size = style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, this);
     return QSize(std::max(size.width(), fontMetrics().horizontalAdvance(caption) + 2 * kTextPadding),
-                 std::max(size.height(), fontMetrics().height() + 8));
+        std::max(size.height(), fontMetrics().height() + 8));
 }
 
 int TTabControl::rowHeight() const
@@ -89,8 +90,8 @@ const std::vector<int> &TTabControl::tabWidths() const
     return m_tabWidths;
 }
 
-std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int width, int rowHeight, bool multiLine,
-                                           int selected)
+std::vector<QRect> TTabControl::layoutTabs(
+    const std::vector<int> &widths, int width, int rowHeight, bool multiLine, int selected)
 {
     std::vector<QRect> rects(widths.size());
     const int right = width - kStripMargin;
@@ -112,8 +113,8 @@ std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int w
     const bool justify = rows.size() > 1;
     std::size_t selectedRow = rows.size() - 1;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (selected >= 0 && static_cast<std::size_t>(selected) >= rows[r].first &&
-            static_cast<std::size_t>(selected) < rows[r].second)
+        if (selected >= 0 && static_cast<std::size_t>(selected) >= rows[r].first
+            && static_cast<std::size_t>(selected) < rows[r].second)
             selectedRow = r;
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -127,7 +128,8 @@ std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int w
         for (std::size_t i = first; i < last; ++i) {
             const int index = static_cast<int>(i - first);
             const int share = extra / count + (index < extra % count ? 1 : 0);
-            rects[i] = QRect(rects[i].x() + shift, static_cast<int>(line) * rowHeight, rects[i].width() + share, rowHeight);
+            rects[i]
+                = QRect(rects[i].x() + shift, static_cast<int>(line) * rowHeight, rects[i].width() + share, rowHeight);
             shift += share;
         }
     }
@@ -250,12 +252,22 @@ void TTabControl::keyPressEvent(QKeyEvent *event)
     }
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up: selectByUser(m_tabIndex - 1); break;
+    case Qt::Key_Up:
+        selectByUser(m_tabIndex - 1);
+        break;
     case Qt::Key_Right:
-    case Qt::Key_Down: selectByUser(m_tabIndex + 1); break;
-    case Qt::Key_Home: selectByUser(0); break;
-    case Qt::Key_End: selectByUser(m_tabs.Count() - 1); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Down:
+        selectByUser(m_tabIndex + 1);
+        break;
+    case Qt::Key_Home:
+        selectByUser(0);
+        break;
+    case Qt::Key_End:
+        selectByUser(m_tabs.Count() - 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }
@@ -285,9 +297,9 @@ void TTabControl::paintEvent(QPaintEvent *)
         tab.text = toDisplay(m_tabs[i]);
         tab.shape = QTabBar::RoundedNorth;
         tab.position = m_tabs.Count() == 1 ? QStyleOptionTab::OnlyOneTab
-                       : i == 0            ? QStyleOptionTab::Beginning
-                       : i == m_tabs.Count() - 1 ? QStyleOptionTab::End
-                                                 : QStyleOptionTab::Middle;
+            : i == 0                       ? QStyleOptionTab::Beginning
+            : i == m_tabs.Count() - 1      ? QStyleOptionTab::End
+                                           : QStyleOptionTab::Middle;
         tab.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
         if (i == m_tabIndex) {
             tab.state |= QStyle::State_Selected;

@@ -2,11 +2,10 @@
 // A tab control: a strip of tabs above a client area that holds the controls added to it.
 // With MultiLine the tabs that do not fit on one row wrap onto further rows; when there is
 // more than one row each row is stretched to the full width, and the row holding the selected
-// tab is the one next to the client area (the rows turn round, keeping their cyclic order). HotTrack highlights the tab under
-// the mouse. TabIndex is the selected tab counted from 0, -1 while there are no tabs; the
-// first tab added becomes selected. OnChange fires only after the user has selected another
-// tab, by mouse or by the arrow, Home and End keys; adding tabs or setting TabIndex never
-// fires it. The controls of the client area are placed by their alignment.
+// tab is the one next to the client area (the rows turn round, keeping their cyclic order). HotTrack highlights the tab
+// under the mouse. TabIndex is the selected tab counted from 0, -1 while there are no tabs; the first tab added becomes
+// selected. OnChange fires only after the user has selected another tab, by mouse or by the arrow, Home and End keys;
+// adding tabs or setting TabIndex never fires it. The controls of the client area are placed by their alignment.
 
 #include "accessibility.h"
 #include "alignlayout.h"
@@ -28,8 +27,7 @@ public:
     public:
         explicit TTabs(TTabControl &owner)
             : m_owner(owner)
-        {
-        }
+        {}
         /// Appends a tab; the first tab added becomes the selected tab. Never fires OnChange.
         void Add(const std::string &caption);
         /// Between BeginUpdate and the matching EndUpdate, Add only records the tab: the
@@ -65,8 +63,8 @@ public:
     /// Tab rectangles for tabs of the given widths in a strip width pixels wide, rows of
     /// rowHeight from y 0, the selected tab's row last. Single-line: one row, however wide.
     /// Pure, for the layout and tests.
-    static std::vector<QRect> layoutTabs(const std::vector<int> &widths, int width, int rowHeight, bool multiLine,
-                                         int selected);
+    static std::vector<QRect> layoutTabs(
+        const std::vector<int> &widths, int width, int rowHeight, bool multiLine, int selected);
 
     QRect tabRect(int index) const;
     int tabAt(const QPoint &pos) const;

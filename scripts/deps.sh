@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
     libbenchmark-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
-    fonts-dejavu-core python3
+    fonts-dejavu-core python3 clang-format-14
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

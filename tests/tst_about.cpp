@@ -35,9 +35,9 @@ namespace {
 
 struct Showing
 {
-    bool shown = false; // the dialog came up
+    bool shown = false;         // the dialog came up
     bool closedByCheck = false; // the check's own action ended it
-    QPointer<TAboutfrm> form; // null once ShowAbout has destroyed it
+    QPointer<TAboutfrm> form;   // null once ShowAbout has destroyed it
 };
 
 // Runs about.ShowAbout(); once its dialog is up, runs check on it; closes it when the check

@@ -30,6 +30,7 @@ private slots:
     void formFiresOnShowEachTimeItIsShown();
 };
 
+// clang-format off
 void tst_AlignLayout::alignRects_data()
 {
     QTest::addColumn<std::vector<AlignRequest>>("requests");
@@ -63,6 +64,7 @@ void tst_AlignLayout::alignRects_data()
         << std::vector<AlignRequest>{{alTop, QRect(0, 0, 1, 300)}, {alBottom, QRect(0, 0, 1, 300)}, {alClient, QRect()}}
         << std::vector<QRect>{QRect(0, 0, 693, 300), QRect(0, 58, 693, 300), QRect(0, 300, 693, 0)};
 }
+// clang-format on
 
 void tst_AlignLayout::alignRects()
 {
@@ -214,7 +216,7 @@ void tst_AlignLayout::formRunsCreateInsideTheGuard()
     Form form;
     Application().setBoxRecorder(nullptr);
     QCOMPARE(form.reached, 1);
-    QCOMPARE(texts, std::vector<std::string>{"Cannot open file /x."});
+    QCOMPARE(texts, std::vector<std::string> {"Cannot open file /x."});
     QCOMPARE(Application().MainForm(), &form);
 }
 

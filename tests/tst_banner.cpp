@@ -291,6 +291,7 @@ void tst_Banner::overIsStrictOnAllSides()
     QVERIFY(!BannerOver(TRect {0, 0, 0, 0}, 0, 0));
 }
 
+// clang-format off
 void tst_Banner::addressRules_data()
 {
     QTest::addColumn<int>("imagecount");
@@ -327,6 +328,7 @@ void tst_Banner::addressRules_data()
                                             << "http://links"
                                             << "";
 }
+// clang-format on
 
 void tst_Banner::addressRules()
 {

@@ -5,9 +5,9 @@
 #include "bannersettings.h"
 
 #include "application.h"
+#include "banner.h"
 #include "bannerhover.h"
 #include "bannertesting.h"
-#include "banner.h"
 #include "image.h"
 #include "random.h"
 #include "shell.h"

@@ -98,12 +98,12 @@ void tst_Bevel::raisedFramePaintsLightOutsideAndDarkInside()
     bevel.resize(20, 5);
 
     const QImage image = bevel.grab().toImage();
-    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white)); // outer corner
-    QCOMPARE(image.pixelColor(10, 0), QColor(Qt::white)); // outer top edge
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));     // outer corner
+    QCOMPARE(image.pixelColor(10, 0), QColor(Qt::white));    // outer top edge
     QCOMPARE(image.pixelColor(10, 1), QColor(Qt::darkGray)); // inner top edge
     QCOMPARE(image.pixelColor(19, 4), QColor(Qt::darkGray)); // inner bottom-right corner
-    QCOMPARE(image.pixelColor(18, 3), QColor(Qt::white)); // outer bottom-right corner, drawn last
-    QCOMPARE(image.pixelColor(10, 2), QColor(Qt::green)); // nothing drawn inside
+    QCOMPARE(image.pixelColor(18, 3), QColor(Qt::white));    // outer bottom-right corner, drawn last
+    QCOMPARE(image.pixelColor(10, 2), QColor(Qt::green));    // nothing drawn inside
 }
 
 QTEST_MAIN(tst_Bevel)

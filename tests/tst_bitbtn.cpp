@@ -21,7 +21,7 @@ void tst_BitBtn::splitsAGlyphPairAndMakesTheBottomLeftColourTransparent()
 {
     QImage glyphs(32, 16, QImage::Format_RGB32);
     glyphs.fill(QColor(255, 0, 255));
-    glyphs.setPixel(3, 3, qRgb(0, 128, 0));   // normal image
+    glyphs.setPixel(3, 3, qRgb(0, 128, 0));      // normal image
     glyphs.setPixel(19, 3, qRgb(128, 128, 128)); // disabled image
     const auto [normal, disabled] = TBitBtn::splitGlyphs(glyphs);
     QCOMPARE(normal.size(), QSize(16, 16));

@@ -21,7 +21,7 @@ QString suiteDir()
 
 struct SuiteEntry
 {
-    QString file; // "g/pal1.bmp"
+    QString file;           // "g/pal1.bmp"
     QStringList references; // "html/pal1.png"; several: any is acceptable; none: no correct rendering
 };
 
@@ -280,6 +280,7 @@ static void verifyPixels()
     QCOMPARE(got, pixels);
 }
 
+// clang-format off
 void tst_Bitmap::compressedAndShortPixels_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -318,6 +319,7 @@ void tst_Bitmap::compressedAndShortPixels_data()
     QTest::newRow("tiny file claiming a huge image rejected")
         << makeBitmap(40, 20000, 10000, 24, 0, {}, {QByteArray(4, '\0')}) << QList<QRgb> {};
 }
+// clang-format on
 
 void tst_Bitmap::bitfieldPixels()
 {

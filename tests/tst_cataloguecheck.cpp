@@ -67,6 +67,7 @@ private slots:
     void demoDiscLoadsWhole();
 };
 
+// clang-format off
 void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus_data()
 {
     QTest::addColumn<QByteArray>("catalogue");
@@ -118,6 +119,7 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus_data()
     QTest::newRow("local document") << ok + "2,MOREINFO,docs\\readme.txt\n" << "text:docs/readme.txt" << 5
                                     << "local-document" << 0;
 }
+// clang-format on
 
 void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus()
 {
@@ -157,8 +159,9 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus()
 void tst_CatalogueCheck::cleanDiscHasNoWarnings()
 {
     QTemporaryDir disc;
-    writeFile(disc.filePath("install.lis"), "0,M,Tools\n1\n2,TITLE,A\n2,PICTURE,a.bmp\n2,RTF,a.rtf\n"
-                                            "0,S,Big\n1\n2,TITLE,B\n2,PICTURE,b.bmp\n2,RTF,a.rtf\n");
+    writeFile(disc.filePath("install.lis"),
+        "0,M,Tools\n1\n2,TITLE,A\n2,PICTURE,a.bmp\n2,RTF,a.rtf\n"
+        "0,S,Big\n1\n2,TITLE,B\n2,PICTURE,b.bmp\n2,RTF,a.rtf\n");
     writeFile(disc.filePath("a.rtf"), "{\\rtf1\\ansi Hello\\par}");
     writeBitmap(disc.filePath("a.bmp"));
     writeBitmap(disc.filePath("b.bmp"));

@@ -75,12 +75,12 @@ void tst_DemoDisc::initTestCase()
 {
     m_catalogue.basepath = sourcePath(QStringLiteral("examples/demo/")).toStdString();
     LoadCatalogue(m_catalogue, CataloguePath(m_catalogue.basepath),
-                  [this](const std::string &caption) { m_captions << QString::fromStdString(caption); });
+        [this](const std::string &caption) { m_captions << QString::fromStdString(caption); });
 }
 
 void tst_DemoDisc::catalogueHasItsFourTabs()
 {
-    QCOMPARE(m_captions, (QStringList{"Utilities", "Featured", "Games", "Extras"}));
+    QCOMPARE(m_captions, (QStringList {"Utilities", "Featured", "Games", "Extras"}));
     QCOMPARE(m_catalogue.tabcount, 4);
     QCOMPARE(m_catalogue.itemcount, 10);
     const int starts[] = {1, 5, 6, 9};
@@ -91,6 +91,7 @@ void tst_DemoDisc::catalogueHasItsFourTabs()
     }
 }
 
+// clang-format off
 void tst_DemoDisc::catalogueItemsNameFilesOnTheDisc_data()
 {
     QTest::addColumn<int>("index");
@@ -118,6 +119,7 @@ void tst_DemoDisc::catalogueItemsNameFilesOnTheDisc_data()
     QTest::newRow("wallpapers") << 9 << "Extras" << "Desktop Wallpapers" << list
                                 << "https://www.example.org/wallpapers";
 }
+// clang-format on
 
 void tst_DemoDisc::catalogueItemsNameFilesOnTheDisc()
 {
@@ -235,7 +237,7 @@ void tst_DemoDisc::buttonGlyphsPairANormalAndAGreyedImage()
                 ++greyedPixels;
                 // the disabled look: shadow grey and highlight white only
                 QVERIFY2(greyed == qRgb(0x80, 0x80, 0x80) || greyed == qRgb(0xFF, 0xFF, 0xFF),
-                         qPrintable(QStringLiteral("greyed pixel %1,%2").arg(x).arg(y)));
+                    qPrintable(QStringLiteral("greyed pixel %1,%2").arg(x).arg(y)));
             }
         }
     }
@@ -271,11 +273,12 @@ void tst_DemoDisc::iconIsSixteenColoursWithTransparentCornersAndHole()
     const int centre = side / 2;
     for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
         QCOMPARE(qAlpha(image.pixel(corner)), 0);
-    QCOMPARE(qAlpha(image.pixel(centre, centre)), 0);        // the hole through the disc
-    QCOMPARE(qAlpha(image.pixel(centre, side / 8)), 255);    // the disc above it
+    QCOMPARE(qAlpha(image.pixel(centre, centre)), 0);               // the hole through the disc
+    QCOMPARE(qAlpha(image.pixel(centre, side / 8)), 255);           // the disc above it
     QCOMPARE(qAlpha(image.pixel(side * 3 / 4, side * 3 / 4)), 255); // the start badge
 }
 
+// clang-format off
 void tst_DemoDisc::documentsReadAsRtfAndShowTheirText_data()
 {
     QTest::addColumn<QString>("name");
@@ -305,6 +308,7 @@ void tst_DemoDisc::documentsReadAsRtfAndShowTheirText_data()
     QTest::newRow("wallpapers") << "wallpapers" << "Desktop Wallpapers" << "https://www.example.org/wallpapers"
                                 << "www.example.org/wallpapers" << 3 << 3;
 }
+// clang-format on
 
 void tst_DemoDisc::documentsReadAsRtfAndShowTheirText()
 {
@@ -353,6 +357,7 @@ void tst_DemoDisc::documentsReadAsRtfAndShowTheirText()
     QCOMPARE(anchorText, linkLabel);
 }
 
+// clang-format off
 void tst_DemoDisc::setupScriptsLeaveAMarkerWithTheirFolder_data()
 {
     QTest::addColumn<QString>("name");
@@ -360,6 +365,7 @@ void tst_DemoDisc::setupScriptsLeaveAMarkerWithTheirFolder_data()
                              "wordweaver", "tinykingdoms", "fontpack", "wallpapers"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
+// clang-format on
 
 void tst_DemoDisc::setupScriptsLeaveAMarkerWithTheirFolder()
 {
@@ -384,7 +390,7 @@ void tst_DemoDisc::setupScriptsLeaveAMarkerWithTheirFolder()
     QVERIFY(process.readAllStandardOutput().contains("would be installed now"));
 
     const QStringList written = QDir(markers.path()).entryList(QDir::Files);
-    QCOMPARE(written, QStringList{name + QStringLiteral(".started")});
+    QCOMPARE(written, QStringList {name + QStringLiteral(".started")});
     const QList<QByteArray> lines = readAll(markers.filePath(written.first())).split('\n');
     QCOMPARE(lines.size(), 3); // two lines and the final line end
     QCOMPARE(QString::fromUtf8(lines[0]), name);

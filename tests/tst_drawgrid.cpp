@@ -30,7 +30,7 @@ private slots:
     void exposesRowsAsListItemsReadingTheirText();
 
 private:
-    static GridMetrics launcherMetrics() { return GridMetrics{48, {48, 300}, 1}; }
+    static GridMetrics launcherMetrics() { return GridMetrics {48, {48, 300}, 1}; }
 };
 
 namespace {
@@ -135,6 +135,7 @@ void tst_DrawGrid::visibleRows()
     QCOMPARE(launcherMetrics().visibleRows(height, topRow, rowCount), visible);
 }
 
+// clang-format off
 void tst_DrawGrid::rowCountRules_data()
 {
     QTest::addColumn<int>("rows");
@@ -149,6 +150,7 @@ void tst_DrawGrid::rowCountRules_data()
     QTest::newRow("above the current row keeps it") << 14 << 5 << QList<int>{6} << 6 << 5;
     QTest::newRow("zero then the count leaves row 0") << 14 << 7 << QList<int>{0, 10} << 10 << 0;
 }
+// clang-format on
 
 void tst_DrawGrid::rowCountRules()
 {
@@ -276,8 +278,7 @@ void tst_DrawGrid::paintsOnlyVisibleCellsAfterFillingThem()
     QCOMPARE(int(calls.size()), 2 * rows);
     for (const Call &call : calls) {
         QCOMPARE(call.rect, shown.grid.CellRect(call.col, call.row));
-        const QColor expected =
-            shown.grid.palette().color(call.row == 0 ? QPalette::Highlight : QPalette::Base);
+        const QColor expected = shown.grid.palette().color(call.row == 0 ? QPalette::Highlight : QPalette::Base);
         QCOMPARE(call.fill, expected);
     }
     // The current row is filled with the highlight, the line below it keeps the window colour.

@@ -47,6 +47,7 @@ void TestFontFamilies::initTestCase()
     qputenv("FONTCONFIG_FILE", QFile::encodeName(config.fileName()));
 }
 
+// clang-format off
 void TestFontFamilies::standIn_data()
 {
     QTest::addColumn<QString>("family");
@@ -59,6 +60,7 @@ void TestFontFamilies::standIn_data()
     QTest::newRow("unknown: the style hint decides") << "Kestrova Nowhere Grotesk" << "";
     QTest::newRow("no name") << "" << "";
 }
+// clang-format on
 
 void TestFontFamilies::standIn()
 {
@@ -78,6 +80,7 @@ QTextCharFormat formatOfFirstWord(const QByteArray &rtf)
 
 } // namespace
 
+// clang-format off
 void TestFontFamilies::documentFonts_data()
 {
     QTest::addColumn<QByteArray>("font");
@@ -91,6 +94,7 @@ void TestFontFamilies::documentFonts_data()
     QTest::newRow("unknown: the style hint decides") << QByteArray("\\fmodern Kestrova Nowhere Mono")
                                                      << QStringList {"Kestrova Nowhere Mono"} << ""; // the system's monospace
 }
+// clang-format on
 
 void TestFontFamilies::documentFonts()
 {

@@ -130,6 +130,7 @@ private slots:
     void webAddressesAreRecognisedByTheirFirstLetters();
 };
 
+// clang-format off
 void tst_ItemActions::actsOnTheSelectedItem_data()
 {
     QTest::addColumn<int>("tab");
@@ -168,6 +169,7 @@ void tst_ItemActions::actsOnTheSelectedItem_data()
     QTest::newRow("empty last tab more info: range error")
         << 3 << 0 << false << "" << "" << 0 << QStringList{"List index out of bounds (8)"};
 }
+// clang-format on
 
 void tst_ItemActions::actsOnTheSelectedItem()
 {
@@ -210,6 +212,7 @@ void tst_ItemActions::actsOnTheSelectedItem()
     QCOMPARE(request.showCommand, show);
 }
 
+// clang-format off
 void tst_ItemActions::everyTriggerActsOnce_data()
 {
     QTest::addColumn<int>("tab");
@@ -245,6 +248,7 @@ void tst_ItemActions::everyTriggerActsOnce_data()
     QTest::newRow("single: more info by mouse") << 1 << 0 << "more click" << moreC;
     QTest::newRow("single: more info by Alt+M") << 1 << 0 << "alt m" << moreC;
 }
+// clang-format on
 
 void tst_ItemActions::everyTriggerActsOnce()
 {
@@ -315,7 +319,7 @@ void tst_ItemActions::everyTriggerActsOnce()
     // Mnemonics arrive as shortcut events; wait for the last expected request before comparing.
     QTRY_COMPARE(disc.shell.requests.size(), expected.size());
     QCOMPARE(requested(), expected);
-    QCOMPARE(disc.errors, QStringList{});
+    QCOMPARE(disc.errors, QStringList {});
 }
 
 void tst_ItemActions::singleViewActsOnTheItemOnShow()
@@ -329,8 +333,9 @@ void tst_ItemActions::singleViewActsOnTheItemOnShow()
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     QTest::mouseClick(form->moreinfobtn, Qt::LeftButton);
     QCOMPARE(disc.shell.requests.size(), std::size_t(2));
-    QCOMPARE(disc.shell.requests[0], (ShellRequest{disc.basepath + "disk2/install.sh", "", disc.basepath + "disk2/", 5}));
-    QCOMPARE(disc.shell.requests[1], (ShellRequest{disc.basepath + "docs/c notes.html", "", "", 0}));
+    QCOMPARE(
+        disc.shell.requests[0], (ShellRequest {disc.basepath + "disk2/install.sh", "", disc.basepath + "disk2/", 5}));
+    QCOMPARE(disc.shell.requests[1], (ShellRequest {disc.basepath + "docs/c notes.html", "", "", 0}));
 
     // Back on the list, which starts again at its first row, the actions follow the list.
     clickTab(*form, 0);

@@ -17,6 +17,7 @@ private slots:
     void readsAsStaticTextWithTheShownCaption();
 };
 
+// clang-format off
 void tst_Label::stripAccelerators_data()
 {
     QTest::addColumn<QString>("caption");
@@ -29,6 +30,7 @@ void tst_Label::stripAccelerators_data()
     QTest::newRow("&&& ") << "a&&&b" << "a&b";
     QTest::newRow("empty") << "" << "";
 }
+// clang-format on
 
 void tst_Label::stripAccelerators()
 {

@@ -10,11 +10,11 @@
 #include "shell.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QLabel>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -41,7 +41,7 @@ public:
         Application().setBoxRecorder([this](MessageKind kind, const std::string &caption, const std::string &text) {
             boxes.push_back({kind, caption, text});
         });
-        Application().setHaltHandler([](int status) { throw Halted{status}; });
+        Application().setHaltHandler([](int status) { throw Halted {status}; });
     }
     ~Disc()
     {
@@ -186,6 +186,7 @@ private slots:
     void listRowsReadAsTheirItemsDescription();
 };
 
+// clang-format off
 void tst_LauncherWindow::firstView_data()
 {
     QTest::addColumn<QByteArray>("lines");
@@ -217,6 +218,7 @@ void tst_LauncherWindow::firstView_data()
     QTest::newRow("empty catalogue") << QByteArray() << false << 1 << -1 << "RichEdit1" << true
                                      << QStringList{"List index out of bounds (0)"};
 }
+// clang-format on
 
 void tst_LauncherWindow::firstView()
 {
@@ -246,6 +248,7 @@ void tst_LauncherWindow::firstView()
         QCOMPARE(box.caption, std::string("autorun"));
 }
 
+// clang-format off
 void tst_LauncherWindow::tabChange_data()
 {
     QTest::addColumn<int>("tab");
@@ -260,6 +263,7 @@ void tst_LauncherWindow::tabChange_data()
     QTest::newRow("empty last tab reports the item count")
         << 4 << false << 1 << "Doc A" << true << QStringList{"List index out of bounds (6)"};
 }
+// clang-format on
 
 void tst_LauncherWindow::tabChange()
 {
@@ -428,7 +432,7 @@ void tst_LauncherWindow::missingRtfKeepsThePaneAndWhatWasSetBefore()
     auto form = disc.open();
     show(*form);
     QTest::keyClick(form->DrawGrid1, Qt::Key_Down);
-    QCOMPARE(disc.errors(), std::vector<std::string>{"Cannot open file " + disc.path("missing.rtf") + "."});
+    QCOMPARE(disc.errors(), std::vector<std::string> {"Cannot open file " + disc.path("missing.rtf") + "."});
     QCOMPARE(paneText(*form), QStringLiteral("Doc a"));
     QCOMPARE(form->moreinfobtn->isEnabled(), true);
     QTest::keyClick(form->DrawGrid1, Qt::Key_Down);
@@ -445,7 +449,7 @@ void tst_LauncherWindow::loadingStoppedAtAnErrorKeepsTheStoredLayout()
     disc.write("a.txt", "Doc a");
     disc.write("fake.bmp", "\x89PNG\r\n\x1a\n not a bitmap");
     auto form = disc.open();
-    QCOMPARE(disc.errors(), std::vector<std::string>{"Bitmap image is not valid."});
+    QCOMPARE(disc.errors(), std::vector<std::string> {"Bitmap image is not valid."});
     QCOMPARE(form->TabControl1->Tabs().Count(), 1);
     QCOMPARE(form->itemcount, 2);
     QCOMPARE(form->DrawGrid1->RowCount(), 14);
@@ -520,9 +524,9 @@ void tst_LauncherWindow::storedLayoutPlacesTheControls()
     QCOMPARE(form->DrawGrid1->geometry(), form->TabControl1->clientArea());
     QCOMPARE(form->Slbl2->font().pixelSize(), 16);
     QVERIFY(form->SLbl1->font().bold());
-    for (const char *name : {"ScrollBox1", "Panel1", "Splitter1", "RichEdit1", "BitBtn1", "BitBtn2", "Image1",
-                             "moreinfobtn", "StatusBar1", "Panel2", "TabControl1", "DrawGrid1", "Image2", "Image4",
-                             "SGrpPl", "SImg", "SLbl1", "Slbl2", "BitBtn3"})
+    for (const char *name :
+        {"ScrollBox1", "Panel1", "Splitter1", "RichEdit1", "BitBtn1", "BitBtn2", "Image1", "moreinfobtn", "StatusBar1",
+            "Panel2", "TabControl1", "DrawGrid1", "Image2", "Image4", "SGrpPl", "SImg", "SLbl1", "Slbl2", "BitBtn3"})
         QVERIFY2(form->findChild<QWidget *>(QString::fromLatin1(name)), name);
 
     // Dragging the splitter widens the tab control and the list inside it.
@@ -551,10 +555,12 @@ void tst_LauncherWindow::keyboardFocusAndMnemonics()
         while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
             w = w->nextInFocusChain();
     }
-    QCOMPARE(chain, (QList<QWidget *>{form->BitBtn1, form->BitBtn2, form->moreinfobtn, form->BitBtn3,
-                                      form->RichEdit1, form->TabControl1, form->DrawGrid1}));
+    QCOMPARE(chain,
+        (QList<QWidget *> {form->BitBtn1, form->BitBtn2, form->moreinfobtn, form->BitBtn3, form->RichEdit1,
+            form->TabControl1, form->DrawGrid1}));
     // Tab walks that order, also through a document holding a link.
-    form->RichEdit1->Lines().LoadFromStream("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://x.example/\"}{\\fldrslt here}}\\par}");
+    form->RichEdit1->Lines().LoadFromStream(
+        "{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://x.example/\"}{\\fldrslt here}}\\par}");
     for (int i = 1; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), chain[i]);
@@ -602,8 +608,8 @@ void tst_LauncherWindow::aboutButtonShowsTheAboutBoxModally()
         // The launcher window takes no input while the box is up: a click through the window
         // system on Install does nothing.
         QSignalSpy install(form->BitBtn1, &TBitBtn::OnClick);
-        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
-                          form->BitBtn1->mapTo(form.get(), form->BitBtn1->rect().center()));
+        QTest::mouseClick(
+            form->windowHandle(), Qt::LeftButton, {}, form->BitBtn1->mapTo(form.get(), form->BitBtn1->rect().center()));
         blocked = install.isEmpty();
         QTest::mouseClick(box.Label1, Qt::LeftButton);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box.Button1));
@@ -618,7 +624,7 @@ void tst_LauncherWindow::aboutButtonShowsTheAboutBoxModally()
     QVERIFY(!address.empty());
     QVERIFY(blocked);
     QCOMPARE(shell.requests.size(), std::size_t(1));
-    QCOMPARE(shell.requests[0], (ShellRequest{address, "", "", 5}));
+    QCOMPARE(shell.requests[0], (ShellRequest {address, "", "", 5}));
     QVERIFY(form->findChildren<TAboutfrm *>().isEmpty()); // destroyed after closing
     QVERIFY(disc.errors().empty());
 }

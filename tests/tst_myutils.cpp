@@ -133,13 +133,19 @@ void tst_Myutils::writeRecordingOpener(const QString &folder)
 {
     const QByteArray out = QFile::encodeName(m_dir->path());
     QVERIFY(writeFile(folder + "/xdg-open",
-                      "#!/bin/sh\n"
-                      "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + out + "/opened.part'\n"
-                      "pwd > '" + out + "/opened.pwd'\n"
-                      "mv '" + out + "/opened.part' '" + out + "/opened'\n",
-                      executable));
+        "#!/bin/sh\n"
+        "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"
+            + out
+            + "/opened.part'\n"
+              "pwd > '"
+            + out
+            + "/opened.pwd'\n"
+              "mv '"
+            + out + "/opened.part' '" + out + "/opened'\n",
+        executable));
 }
 
+// clang-format off
 void tst_Myutils::shellLaunchHandsTheRequestOn_data()
 {
     QTest::addColumn<std::string>("file");
@@ -175,6 +181,7 @@ void tst_Myutils::shellLaunchHandsTheRequestOn_data()
     QTest::newRow("bytes above 127 unchanged") << std::string("/disc/\xe9t\xe9.txt") << std::string() << std::string()
                                                << 0 << ShellRequest{"/disc/\xe9t\xe9.txt", "", "", 0};
 }
+// clang-format on
 
 void tst_Myutils::shellLaunchHandsTheRequestOn()
 {
@@ -271,6 +278,7 @@ void tst_Myutils::recognisesUrlSchemes()
     QCOMPARE(hasUrlScheme(target), url);
 }
 
+// clang-format off
 void tst_Myutils::splitsParameters_data()
 {
     QTest::addColumn<std::string>("parameters");
@@ -282,6 +290,7 @@ void tst_Myutils::splitsParameters_data()
     QTest::newRow("empty quotes") << std::string("\"\" x") << Strings{"", "x"};
     QTest::newRow("shell characters stay") << std::string("$(x);y|z") << Strings{"$(x);y|z"};
 }
+// clang-format on
 
 void tst_Myutils::splitsParameters()
 {
@@ -307,6 +316,7 @@ void tst_Myutils::findsTheOpenerOnPath()
     QCOMPARE(findOnPath("xdg-open", ""), std::string());
 }
 
+// clang-format off
 void tst_Myutils::plansHowToStart_data()
 {
     QTest::addColumn<QString>("fixture"); // a name from the folder init() and this row prepare
@@ -360,6 +370,7 @@ void tst_Myutils::plansHowToStart_data()
     QTest::newRow("no opener still starts a program")
         << "setup" << std::string("@/setup") << none << none << false << K::Direct << Strings{"@/setup"} << 0;
 }
+// clang-format on
 
 void tst_Myutils::plansHowToStart()
 {
@@ -373,7 +384,10 @@ void tst_Myutils::plansHowToStart()
     QFETCH(int, failure);
 
     if (fixture == "setup")
-        QVERIFY(writeFile(path("setup"), "\x7f" "ELF", executable));
+        QVERIFY(writeFile(path("setup"),
+            "\x7f"
+            "ELF",
+            executable));
     else if (fixture == "script")
         QVERIFY(writeFile(path("script.sh"), "#!/bin/sh\ntrue\n", readWrite));
     else if (fixture == "script-arg")
@@ -393,7 +407,7 @@ void tst_Myutils::plansHowToStart()
         return text;
     };
     const std::string opener = str(path("bin/xdg-open"));
-    const ShellRequest request{expand(file), parameters, expand(directory), 5};
+    const ShellRequest request {expand(file), parameters, expand(directory), 5};
     const ShellStart start = planShellStart(request, openerOnPath ? str(path("bin")) : std::string("/nonexistent"));
 
     QCOMPARE(start.kind, kind);
@@ -413,11 +427,16 @@ void tst_Myutils::startsAnExecutableDetachedInItsFolder()
     const QByteArray out = QFile::encodeName(m_dir->path());
     // Records its folder, its arguments and its parent, then signals completion by a rename.
     QVERIFY(writeFile(path("disk1/setup"),
-                      "#!/bin/sh\n"
-                      "pwd > '" + out + "/ran.part'\n"
-                      "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + out + "/ran.part'\n"
-                      "mv '" + out + "/ran.part' '" + out + "/ran'\n",
-                      executable));
+        "#!/bin/sh\n"
+        "pwd > '"
+            + out
+            + "/ran.part'\n"
+              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+            + out
+            + "/ran.part'\n"
+              "mv '"
+            + out + "/ran.part' '" + out + "/ran'\n",
+        executable));
     const std::string folder = str(path("disk1")) + "/";
 
     const int result = ShellLaunch(folder + "setup", "one \"two three\"", folder, 5);
@@ -436,17 +455,22 @@ void tst_Myutils::startsAScriptWithoutExecutePermissionThroughItsInterpreter()
     const QByteArray out = QFile::encodeName(m_dir->path());
     // The interpreter is itself a recording program: it writes the arguments it was given.
     QVERIFY(writeFile(path("interp"),
-                      "#!/bin/sh\n"
-                      "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + out + "/interpreted.part'\n"
-                      "pwd > '" + out + "/interpreted.pwd'\n"
-                      "mv '" + out + "/interpreted.part' '" + out + "/interpreted'\n",
-                      executable));
+        "#!/bin/sh\n"
+        "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"
+            + out
+            + "/interpreted.part'\n"
+              "pwd > '"
+            + out
+            + "/interpreted.pwd'\n"
+              "mv '"
+            + out + "/interpreted.part' '" + out + "/interpreted'\n",
+        executable));
     QVERIFY(writeFile(path("setup it.sh"), "#!" + QFile::encodeName(path("interp")) + " -x  y \nexit 0\n", readWrite));
     QVERIFY(QDir(m_dir->path()).mkdir("work"));
 
     QVERIFY(ShellLaunch(str(path("setup it.sh")), "", str(path("work")), 5) > 32);
     QTRY_VERIFY(QFile::exists(path("interpreted")));
-    QCOMPARE(readArguments(path("interpreted")), (Strings{"-x  y", str(path("setup it.sh"))}));
+    QCOMPARE(readArguments(path("interpreted")), (Strings {"-x  y", str(path("setup it.sh"))}));
     QCOMPARE(readAll(path("interpreted.pwd")), QFile::encodeName(path("work")) + "\n");
 }
 
@@ -456,11 +480,16 @@ void tst_Myutils::returnsBeforeTheStartedProgramEnds()
     QVERIFY(mkfifo(QFile::encodeName(path("gate")).constData(), 0600) == 0);
     // Blocks on the gate until the test opens it, then reports its parent.
     QVERIFY(writeFile(path("slow"),
-                      "#!/bin/sh\n"
-                      "read line < '" + out + "/gate'\n"
-                      "echo \"$PPID\" > '" + out + "/done.part'\n"
-                      "mv '" + out + "/done.part' '" + out + "/done'\n",
-                      executable));
+        "#!/bin/sh\n"
+        "read line < '"
+            + out
+            + "/gate'\n"
+              "echo \"$PPID\" > '"
+            + out
+            + "/done.part'\n"
+              "mv '"
+            + out + "/done.part' '" + out + "/done'\n",
+        executable));
 
     QVERIFY(ShellLaunch(str(path("slow")), "", "", 5) > 32);
     QVERIFY(!QFile::exists(path("done"))); // returned while the program still waits
@@ -473,6 +502,7 @@ void tst_Myutils::returnsBeforeTheStartedProgramEnds()
     QVERIFY(readAll(path("done")).trimmed() != QByteArray::number(getpid()));
 }
 
+// clang-format off
 void tst_Myutils::handsTargetsToTheOpenerAsOneArgument_data()
 {
     QTest::addColumn<QString>("name"); // a document created in the folder, or empty
@@ -495,6 +525,7 @@ void tst_Myutils::handsTargetsToTheOpenerAsOneArgument_data()
     QTest::newRow("web address") << "" << std::string("HTTP://example.com/?q=a b&c;$(d)") << none
                                  << std::string("http://example.com/?q=a b&c;$(d)");
 }
+// clang-format on
 
 void tst_Myutils::handsTargetsToTheOpenerAsOneArgument()
 {
@@ -507,13 +538,12 @@ void tst_Myutils::handsTargetsToTheOpenerAsOneArgument()
         QVERIFY(writeFile(path(name), "MZ document", readWrite));
     QDir::setCurrent(m_dir->path());
     const std::string folder = str(m_dir->path());
-    const auto expand = [&](const std::string &text) {
-        return !text.empty() && text[0] == '@' ? folder + text.substr(1) : text;
-    };
+    const auto expand
+        = [&](const std::string &text) { return !text.empty() && text[0] == '@' ? folder + text.substr(1) : text; };
 
     QVERIFY(ShellLaunch(expand(file), "", expand(directory), 0) > 32);
     QTRY_VERIFY(QFile::exists(path("opened")));
-    QCOMPARE(readArguments(path("opened")), Strings{expand(expected)});
+    QCOMPARE(readArguments(path("opened")), Strings {expand(expected)});
     if (!directory.empty())
         QCOMPARE(readAll(path("opened.pwd")), QFile::encodeName(m_dir->path()) + "\n");
     for (const char *marker : {"pwned", "pwned2", "pwned3"})
@@ -526,7 +556,7 @@ void tst_Myutils::opensAnExecutableDocumentWithTheOpener()
     QVERIFY(writeFile(path("notes.txt"), "just text, no program\n", executable));
     QVERIFY(ShellLaunch(str(path("notes.txt")), "", "", 0) > 32);
     QTRY_VERIFY(QFile::exists(path("opened")));
-    QCOMPARE(readArguments(path("opened")), Strings{str(path("notes.txt"))});
+    QCOMPARE(readArguments(path("opened")), Strings {str(path("notes.txt"))});
 }
 
 void tst_Myutils::startsTheSameFileTwice()

@@ -402,7 +402,7 @@ void tst_Picture::canvasWithoutPainterDrawsNothing()
     QCOMPARE(target.pixelColor(0, 0), QColor(Qt::black)); // outline from (0,0)
     QCOMPARE(target.pixelColor(5, 5), QColor(Qt::black)); // to (right-1, bottom-1)
     QCOMPARE(target.pixelColor(1, 1), QColor(Qt::white)); // clear brush: inside untouched
-    QCOMPARE(target.pixelColor(3, 3), QColor(Qt::red)); // stretched bitmap
+    QCOMPARE(target.pixelColor(3, 3), QColor(Qt::red));   // stretched bitmap
 }
 
 QTEST_MAIN(tst_Picture)

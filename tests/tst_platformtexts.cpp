@@ -23,6 +23,7 @@ private slots:
     void guardShowsEscapingErrorAndGoesOn();
 };
 
+// clang-format off
 void tst_PlatformTexts::trimRemovesBytesUpTo32_data()
 {
     QTest::addColumn<QByteArray>("input");
@@ -34,6 +35,7 @@ void tst_PlatformTexts::trimRemovesBytesUpTo32_data()
     QTest::newRow("byte 127 stays") << QByteArray("\x7f" "a") << QByteArray("\x7f" "a");
     QTest::newRow("high bytes stay") << QByteArray("\xa0z\xff") << QByteArray("\xa0z\xff");
 }
+// clang-format on
 
 void tst_PlatformTexts::trimRemovesBytesUpTo32()
 {
@@ -47,6 +49,7 @@ void tst_PlatformTexts::upperCaseChangesOnlyAtoZ()
     QCOMPARE(UpperCase("picture \xe9\xe0 {z}"), std::string("PICTURE \xe9\xe0 {Z}"));
 }
 
+// clang-format off
 void tst_PlatformTexts::displayIsUtf8ElseWindows1252_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -57,6 +60,7 @@ void tst_PlatformTexts::displayIsUtf8ElseWindows1252_data()
     QTest::newRow("cp1252 quotes and euro") << QByteArray("\x93" "a\x94 \x80") << QStringLiteral("\u201ca\u201d \u20ac");
     QTest::newRow("unassigned byte") << QByteArray("\x81") << QStringLiteral("\u0081");
 }
+// clang-format on
 
 void tst_PlatformTexts::displayIsUtf8ElseWindows1252()
 {
@@ -65,6 +69,7 @@ void tst_PlatformTexts::displayIsUtf8ElseWindows1252()
     QCOMPARE(toDisplay(bytes.toStdString()), expected);
 }
 
+// clang-format off
 void tst_PlatformTexts::titleRule_data()
 {
     QTest::addColumn<QString>("path");
@@ -75,6 +80,7 @@ void tst_PlatformTexts::titleRule_data()
     QTest::newRow("rest lowered") << "aUTORUN" << "autorun";
     QTest::newRow("capital first kept") << "/x/DiscMenu" << "Discmenu";
 }
+// clang-format on
 
 void tst_PlatformTexts::titleRule()
 {
@@ -83,6 +89,7 @@ void tst_PlatformTexts::titleRule()
     QCOMPARE(QString::fromStdString(TApplication::titleFor(path.toStdString())), title);
 }
 
+// clang-format off
 void tst_PlatformTexts::errorTextAppendsDotAfterDotInByteOrder_data()
 {
     QTest::addColumn<QString>("message");
@@ -94,6 +101,7 @@ void tst_PlatformTexts::errorTextAppendsDotAfterDotInByteOrder_data()
     QTest::newRow("slash") << "Cannot open file /a/" << "Cannot open file /a/.";
     QTest::newRow("empty") << "" << "";
 }
+// clang-format on
 
 void tst_PlatformTexts::errorTextAppendsDotAfterDotInByteOrder()
 {
@@ -123,7 +131,7 @@ void tst_PlatformTexts::guardShowsEscapingErrorAndGoesOn()
     Application().guard([] { throw EListError(0); });
     Application().guard([&] { after = true; });
     QVERIFY(after);
-    QCOMPARE(shown, std::vector<std::string>{"Setup|List index out of bounds (0)"});
+    QCOMPARE(shown, std::vector<std::string> {"Setup|List index out of bounds (0)"});
     Application().setBoxRecorder({});
 }
 

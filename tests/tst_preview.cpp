@@ -45,7 +45,8 @@ void tst_Preview::shouldCollectTheErrorsTheWindowWouldShow()
     QVERIFY(catalogue.open(QIODevice::WriteOnly));
     catalogue.write("0,M,Tools\n1\n2,DESCRIPTION,A\n0,M,Empty\n");
     catalogue.close();
-    const PreviewResult result = WritePreview(disc.path().toStdString(), disc.filePath(QStringLiteral("out")), QSize(640, 480));
+    const PreviewResult result
+        = WritePreview(disc.path().toStdString(), disc.filePath(QStringLiteral("out")), QSize(640, 480));
     QVERIFY(result.ok);
     QCOMPARE(result.files.size(), 2 + 1);
     QCOMPARE(result.errors, QStringList {QStringLiteral("List index out of bounds (1)")});

@@ -381,6 +381,7 @@ void tst_RtfReader::characterFormats()
     QCOMPARE(actual, expected);
 }
 
+// clang-format off
 void tst_RtfReader::paragraphFormats_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -427,6 +428,7 @@ void tst_RtfReader::paragraphFormats_data()
                                      << QVariant(96.0);
     QTest::newRow("right to left") << QByteArray("\\rtlpar a") << 0 << "direction" << QVariant(int(Qt::RightToLeft));
 }
+// clang-format on
 
 void tst_RtfReader::paragraphFormats()
 {
@@ -468,6 +470,7 @@ void tst_RtfReader::paragraphFormats()
 
 // A symbol font's bytes are decoded to real characters; left in that font they could show
 // as nothing. They take the document's default font (none when that is a symbol font too).
+// clang-format off
 void tst_RtfReader::symbolFontTextTakesTheDocumentFont_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -494,6 +497,7 @@ void tst_RtfReader::symbolFontTextTakesTheDocumentFont_data()
         << QByteArray("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f1\\fcharset2 Symbol;}} \\'b7}") << QStringLiteral("\u2022")
         << QString();
 }
+// clang-format on
 
 void tst_RtfReader::symbolFontTextTakesTheDocumentFont()
 {
@@ -510,6 +514,7 @@ void tst_RtfReader::symbolFontTextTakesTheDocumentFont()
 
 // A hanging-indent list (Word, WordPad): the text after the bullet's tab starts at the left
 // indent, where the paragraph's other lines start.
+// clang-format off
 void tst_RtfReader::bulletTabReachesTheLeftIndent_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -524,6 +529,7 @@ void tst_RtfReader::bulletTabReachesTheLeftIndent_data()
     QTest::newRow("pn number without pntext")
         << rtf("{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}\\fi-360\\li360 Item\\par") << 24.0;
 }
+// clang-format on
 
 void tst_RtfReader::bulletTabReachesTheLeftIndent()
 {
@@ -831,7 +837,7 @@ void tst_RtfReader::metafilesGetPlaceholderOfGoalSize()
                          "{\\pict\\wmetafile8\\picw2540\\pich1270 0102}{\\pict\\pngblip 00112233}"),
         document);
     QCOMPARE(result.error, RtfError::BadPicture); // the last one is not a PNG
-    QCOMPARE(documentText(document), QString()); // never the picture data as text
+    QCOMPARE(documentText(document), QString());  // never the picture data as text
     const QList<QTextImageFormat> images = imagesOf(document);
     QCOMPARE(images.size(), 3);
     QCOMPARE(QSizeF(images.at(0).width(), images.at(0).height()), QSizeF(100, 50));
@@ -843,6 +849,7 @@ void tst_RtfReader::metafilesGetPlaceholderOfGoalSize()
 
 // readRtfText: the same reader without a document gives the text documentText() gives for
 // the document readRtf builds, for each way the reader shapes a document's text.
+// clang-format off
 void tst_RtfReader::textAloneIsTheDocumentsText_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -905,6 +912,7 @@ void tst_RtfReader::textAloneIsTheDocumentsText_data()
     longText.chop(1);
     QTest::newRow("long table") << rtf(longTable) << longText;
 }
+// clang-format on
 
 void tst_RtfReader::textAloneIsTheDocumentsText()
 {

@@ -27,6 +27,7 @@ private slots:
     void exposesItsTabsAsPageTabs();
 };
 
+// clang-format off
 void tst_TabControl::layoutTabs_data()
 {
     QTest::addColumn<std::vector<int>>("widths");
@@ -54,6 +55,7 @@ void tst_TabControl::layoutTabs_data()
         << std::vector<QRect>{QRect(2, 20, 245, 20), QRect(2, 40, 245, 20), QRect(2, 0, 245, 20)};
     QTest::newRow("no tabs") << std::vector<int>{} << 249 << true << 0 << std::vector<QRect>{};
 }
+// clang-format on
 
 void tst_TabControl::layoutTabs()
 {
@@ -130,10 +132,10 @@ void tst_TabControl::firesOnChangeOnlyWhenTheUserPicksAnotherTab()
         QTest::mouseClick(&tabs, words[0] == "click" ? Qt::LeftButton : Qt::RightButton, {}, at);
     } else {
         const Qt::Key key = words[1] == "right" ? Qt::Key_Right
-                            : words[1] == "left" ? Qt::Key_Left
-                            : words[1] == "down" ? Qt::Key_Down
-                            : words[1] == "end"  ? Qt::Key_End
-                                                 : Qt::Key_Home;
+            : words[1] == "left"                ? Qt::Key_Left
+            : words[1] == "down"                ? Qt::Key_Down
+            : words[1] == "end"                 ? Qt::Key_End
+                                                : Qt::Key_Home;
         QTest::keyClick(&tabs, key);
     }
     QCOMPARE(tabs.TabIndex(), index);
@@ -194,8 +196,8 @@ void tst_TabControl::wrapsTabsIntoRowsAndShrinksTheClientArea()
 
 void tst_TabControl::tabsAddedInOneUpdateLayOutAsWhenAddedOneByOne()
 {
-    const std::vector<const char *> captions {"Utilities", "Featured products", "Games and puzzles", "Office tools",
-        "Drivers", "Extras"};
+    const std::vector<const char *> captions {
+        "Utilities", "Featured products", "Games and puzzles", "Office tools", "Drivers", "Extras"};
     TTabControl oneByOne;
     TTabControl batched;
     for (TTabControl *tabs : {&oneByOne, &batched}) {

@@ -2,8 +2,7 @@
 
 #include "shelllaunch.h"
 
-int ShellLaunch(const std::string &file, const std::string &parameters, const std::string &directory,
-                int showCommand)
+int ShellLaunch(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand)
 {
     return ShellOpen(file, parameters, directory, showCommand);
 }

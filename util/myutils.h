@@ -8,5 +8,4 @@
 /// Opens `file` (program, document or web address) with `parameters` (empty for none) in the
 /// working folder `directory` (empty for none); `showCommand` is a Win32 show-window code,
 /// passed through unchanged. The result is the shell's value (> 32 when handed on).
-int ShellLaunch(const std::string &file, const std::string &parameters, const std::string &directory,
-                int showCommand);
+int ShellLaunch(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand);
