@@ -10,7 +10,7 @@ bash scripts/check-format.sh
 
 jobs=$(nproc)
 echo "== build (release, -Werror) in build/"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTORUN_WERROR=ON >/dev/null
+bash scripts/configure.sh build
 cmake --build build -j "$jobs"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
