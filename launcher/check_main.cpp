@@ -9,6 +9,7 @@
 
 #include "cataloguecheck.h"
 
+#include "guardedapplication.h"
 #include "preview.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ int main(int argc, char **argv)
     // Documents are laid out to be checked, never shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    IgnoreMissingRuntimeDirNotice();
     QApplication application(argc, argv);
 
     const CheckReport report = CheckCatalogue(folder);

@@ -12,6 +12,7 @@ TForm1 *Form1 = nullptr;
 
 int main(int argc, char *argv[])
 {
+    IgnoreMissingRuntimeDirNotice();
     GuardedApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
 

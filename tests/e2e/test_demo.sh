@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The demo disc in the real program under Xvfb: the window opens maximised on the first list
 # tab; the keyboard and the mouse switch to the single-item tab and back, pick rows, and the
-# rich-text pane follows. Then a disc without install.lis: the information box appears, no
-# launcher window does, and the program ends with status 0 once the box is closed.
+# rich-text pane follows; started without XDG_RUNTIME_DIR, it prints nothing about it. Then a
+# disc without install.lis: the information box appears, no launcher window does, and the
+# program ends with status 0 once the box is closed.
 # Usage: test_demo.sh AUTORUN DEMO_DISC WORKDIR
 set -uo pipefail
 autorun=$1 demo=$2 work=$3
 . "$(dirname "$0")/lib.sh"
 rm -rf "$work"
 e2e_setup "$work"
+# Started as from a root shell or a CI job: no runtime folder is set.
+unset XDG_RUNTIME_DIR
 
 # Mean brightness (0 to 1) of a part of an image: crop is WxH+X+Y.
 brightness() {
@@ -76,6 +79,9 @@ echo "screenshot: $work/demo.png"
 xdotool key alt+c
 e2e_wait_exit "$E2E_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "autorun ended with status $E2E_STATUS after Close"
+if grep -q XDG_RUNTIME_DIR "$work/autorun.log"; then
+    e2e_fail "autorun printed a notice about XDG_RUNTIME_DIR: $(cat "$work/autorun.log")"
+fi
 
 # No catalogue: the information box, no launcher window, status 0 after OK.
 bare="$work/bare"
