@@ -18,7 +18,10 @@ bool isRtf(const QByteArray &bytes);
 
 /// Replaces the document's whole content with the bytes read as RTF or as plain text.
 /// Malformed RTF shows what could be read and is not an error. On error the document is
-/// left untouched.
+/// left untouched. Plain text keeps the RTF reader's limits of what the layout is given
+/// (rtfreader.h): a line goes on in a new one past MaxParagraphCharacters characters or
+/// MaxParagraphTabs tabs, a long word gets break opportunities, and a text of more lines or
+/// estimated height than the limits ends with moreMarker().
 RichTextError loadRichText(const QByteArray &bytes, QTextDocument &document);
 
 /// The document as plain text: one line per paragraph, table cells separated by tabs and

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,8 +29,17 @@ namespace {
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kMaxTwips = 31680;                                // 22 inches, the largest page Word accepts
 constexpr int kStructuralBlock = QTextFormat::UserProperty + 1; // see richtext.h
-constexpr int kRowsPerTable = 100;
+// Qt lays a table out whole and in more than linear time of its cells: a long table goes on
+// in a fresh one after this many rows.
+int rowsPerTable(int columns)
+{
+    return std::clamp(512 / std::max(columns, 1), 4, 100);
+}
 constexpr int kNoFont = std::numeric_limits<int>::min(); // no font number reaches it (parameters are clamped)
+// The font families of a character format as one text: Qt hashes a format's QStringList
+// properties by type alone, so without it every font would share one hash and finding a
+// format among thousands would be quadratic.
+constexpr int kFamiliesKey = QTextFormat::UserProperty + 2;
 
 int clampTwips(int value)
 {
@@ -296,6 +306,7 @@ struct FontInfo
     // up when text first uses the font.
     QString standIn;
     bool standInKnown = false;
+    bool shown = false; // text has been shown in it (RtfLimits::MaxFonts)
 };
 
 struct StyleProp
@@ -487,6 +498,16 @@ struct TableCtx
     bool inCell = false;
     int widthColumns = 0;           // columns whose width is already set
     std::vector<int> verticalStart; // per column: first row of a vertical merge, -1 when none
+    double cellHeight = 0;          // estimated height of the current cell, of its row so far
+    double rowHeight = 0;
+};
+
+// What a line of text takes in the layout, estimated: its height in pixels, and the
+// characters that surely fit on it.
+struct LineEstimate
+{
+    double height;
+    double characters;
 };
 
 enum class PictureKind
@@ -551,6 +572,8 @@ private:
 
     // text
     void textBytes(const char *data, qsizetype length);
+    void writeText(const QString &text);
+    void continueBlock();
     void textChar(char32_t c);
     void bodyPrepare();
     int codePageOf(int font) const;
@@ -559,6 +582,13 @@ private:
     void flushText();
     QTextCharFormat charFormat(const CharProps &props);
     QTextBlockFormat blockFormat(const ParaProps &props);
+
+    // the limits of the layout's work
+    LineEstimate lineEstimate(const CharProps &chars, const ParaProps &para) const;
+    double &heightTarget();
+    bool overLimits() const;
+    void countBlock();
+    void appendMoreMarker();
 
     // paragraphs and tables
     int tableLevel(const ParaProps &props);
@@ -654,6 +684,7 @@ private:
     // Fonts whose stand-in may still be looked up: each look-up asks fontconfig, so a document
     // naming thousands of fonts cannot make reading it slow.
     int m_standInLookupsLeft = 32;
+    int m_fontsShown = 0;
     int m_fontTableDepth = -1;
     int m_fontEntry = -1;
     QByteArray m_fontName;
@@ -675,6 +706,15 @@ private:
     qint64 m_pixels = 0;
     QHash<quint64, QString> m_placeholders;
     bool m_shapeShown = false;
+
+    // the limits of the layout's work (RtfLimits)
+    double m_height = 0; // estimated, outside tables (the open tables keep their own)
+    int m_blocks = 0;
+    int m_cells = 0;
+    int m_blockCharacters = 0;
+    int m_blockTabs = 0;
+    int m_wordCharacters = 0;
+    bool m_stopped = false; // the document ends here; what follows is left out
 };
 
 bool isCounted(NumberKind kind);
@@ -758,7 +798,11 @@ RtfResult Reader::run()
     // One edit for the whole document: Qt then lays out nothing and recounts frames once.
     m_cursor.beginEditBlock();
     bool started = false;
-    while (m_pos < m_size) {
+    while (m_pos < m_size && !m_stopped) {
+        if (overLimits()) {
+            m_stopped = true;
+            break;
+        }
         const char c = m_data[m_pos];
         if (c == '{') {
             if (started && m_states.empty())
@@ -779,12 +823,16 @@ RtfResult Reader::run()
             readText();
         }
     }
+    if (m_stopped)
+        note(RtfError::TooLarge, m_pos);
     if (!m_states.empty()) {
         note(RtfError::UnbalancedGroups, m_size); // truncated: show what was read
         while (!m_states.empty())
             closeGroup();
     }
-    for (qsizetype i = m_pos; i < m_size; ++i) {
+    if (m_stopped)
+        appendMoreMarker();
+    for (qsizetype i = m_pos; i < m_size && !m_stopped; ++i) {
         if (static_cast<unsigned char>(m_data[i]) > ' ') {
             note(RtfError::UnbalancedGroups, i); // something after the document's last "}"
             break;
@@ -2056,13 +2104,152 @@ void Reader::flushText()
     decodePending();
     if (m_text.isEmpty())
         return;
-    sanitize(m_text, !building());
-    if (!building()) {
-        textTarget() += m_text;
-    } else if (!m_text.isEmpty()) {
-        m_cursor.insertText(m_text, charFormat(m_runProps));
+    if (!m_stopped) {
+        sanitize(m_text, !building());
+        writeText(m_text);
     }
     m_text.resize(0);
+}
+
+namespace {
+
+// A place where Qt may break a line: after blanks and dashes, and between the characters of
+// the scripts written without spaces (from U+2E80 on).
+bool breaksWord(char16_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '-' || c == 0x2028 || c == 0x200B
+        || (c >= 0x2E80 && !QChar::isSurrogate(c));
+}
+
+} // namespace
+
+// Adds a run of text to the document within the limits of the layout's work (rtfreader.h):
+// break opportunities in long words, new blocks for long paragraphs, and the end of the
+// document once its estimated height passes the limit.
+void Reader::writeText(const QString &text)
+{
+    const LineEstimate line = lineEstimate(m_runProps, state().para);
+    const double room = RtfLimits::MaxHeight - m_height
+        - std::accumulate(m_tables.begin(), m_tables.end(), 0.0,
+            [](double sum, const TableCtx &t) { return sum + std::max(t.rowHeight, t.cellHeight); });
+    double lines = 0;
+    const qsizetype n = text.size();
+    QString piece;
+    piece.reserve(std::min<qsizetype>(n, RtfLimits::MaxParagraphCharacters) + 64);
+    auto write = [&] {
+        if (piece.isEmpty())
+            return;
+        if (building())
+            m_cursor.insertText(piece, charFormat(m_runProps));
+        else
+            textTarget() += piece;
+        piece.resize(0);
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (!QChar::isLowSurrogate(c)) {
+            if (lines * line.height > room) {
+                m_stopped = true;
+                break;
+            }
+            if (breaksWord(c)) {
+                m_wordCharacters = 0;
+            } else if (++m_wordCharacters > RtfLimits::MaxWordCharacters) {
+                piece += QChar(0x200B);
+                m_wordCharacters = 1;
+            }
+            // Many tabs go on in a new block at a line break, or at the limit when none comes.
+            const bool lineBreak = c == '\n' || c == 0x2028;
+            if (lineBreak && m_blockTabs >= RtfLimits::MaxParagraphTabs / 4) {
+                write();
+                continueBlock();
+                lines += 1;
+                continue;
+            }
+            if (m_blockCharacters >= RtfLimits::MaxParagraphCharacters || m_blockTabs >= RtfLimits::MaxParagraphTabs) {
+                write();
+                continueBlock();
+            }
+            ++m_blockCharacters;
+            if (c == '\t')
+                ++m_blockTabs;
+            lines += c == '\n' || c == 0x2028 ? 1 : 1 / line.characters;
+        }
+        piece += QChar(c);
+    }
+    write();
+    heightTarget() += lines * line.height;
+}
+
+// The paragraph goes on in a new block with the same formats.
+void Reader::continueBlock()
+{
+    if (building()) {
+        m_cursor.setBlockFormat(blockFormat(state().para));
+        m_cursor.insertBlock();
+    } else {
+        textTarget() += QLatin1Char('\n');
+    }
+    m_blockCharacters = 0;
+    m_blockTabs = 0;
+    m_wordCharacters = 0;
+    countBlock();
+}
+
+LineEstimate Reader::lineEstimate(const CharProps &chars, const ParaProps &para) const
+{
+    const double size = chars.halfPoints * 2 / 3.0; // pixels at 96 per inch
+    double height = size * 1.25;
+    if (para.lineSpacing > 0 && para.lineMultiple)
+        height *= std::clamp(para.lineSpacing / 240.0, 0.5, 5.0);
+    else if (para.lineSpacing > 0)
+        height = std::max(height, para.lineSpacing / kTwipsPerPixel);
+    else if (para.lineSpacing < 0)
+        height = -para.lineSpacing / kTwipsPerPixel;
+    double width = RtfLimits::LayoutWidth
+        - (std::max(para.left, 0) + std::max(para.right, 0) + std::max(para.firstLine, 0)) / kTwipsPerPixel;
+    if (!m_tables.empty()) {
+        const TableCtx &table = m_tables.back();
+        width /= std::max(building() ? table.table->columns() : table.text.columns, 1);
+    }
+    return {std::max(height, 1.0), std::max(std::floor(width / size), 1.0)};
+}
+
+// Where the estimated height of what is written now adds up: the current cell or the document.
+double &Reader::heightTarget()
+{
+    return m_tables.empty() ? m_height : m_tables.back().cellHeight;
+}
+
+bool Reader::overLimits() const
+{
+    double height = m_height;
+    for (const TableCtx &table : m_tables)
+        height += std::max(table.rowHeight, table.cellHeight);
+    return height > RtfLimits::MaxHeight || m_blocks >= RtfLimits::MaxParagraphs || m_cells > RtfLimits::MaxCells;
+}
+
+// A block ends: its margins and the height of an empty line count.
+void Reader::countBlock()
+{
+    const ParaProps &para = state().para;
+    heightTarget() += (para.before + para.after) / kTwipsPerPixel + lineEstimate(state().chars, para).height;
+    ++m_blocks;
+}
+
+void Reader::appendMoreMarker()
+{
+    if (!building()) {
+        if (!m_plain->isEmpty() && !m_plain->endsWith(QLatin1Char('\n')))
+            *m_plain += QLatin1Char('\n');
+        *m_plain += moreMarker() + QLatin1Char('\n');
+        return;
+    }
+    m_cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setFontItalic(true);
+    m_cursor.insertBlock(QTextBlockFormat(), format);
+    m_cursor.insertText(moreMarker(), format);
 }
 
 QColor Reader::color(int index) const
@@ -2090,11 +2277,21 @@ QTextCharFormat Reader::charFormat(const CharProps &props)
         it = font == m_defaultFont ? m_fonts.constEnd() : m_fonts.constFind(m_defaultFont);
     if (it != m_fonts.constEnd() && isSymbolPage(it->codePage))
         it = m_fonts.constEnd();
+    // Every font costs the layout a look-up of its own: past the limit, text takes the
+    // default font.
+    if (it != m_fonts.constEnd() && !it->shown && m_fontsShown >= RtfLimits::MaxFonts)
+        it = it.key() == m_defaultFont ? m_fonts.constEnd() : m_fonts.constFind(m_defaultFont);
+    if (it != m_fonts.constEnd() && !it->shown && m_fontsShown >= RtfLimits::MaxFonts)
+        it = m_fonts.constEnd();
     if (it != m_fonts.constEnd() && !it->name.isEmpty()) {
         // A family the system lacks is preceded by its installed stand-in: Qt then takes the
         // stand-in straight away instead of searching its fallbacks, where the style hint
         // would win over the stand-in. The family as written always comes last.
         FontInfo &info = m_fonts[it.key()];
+        if (!info.shown) {
+            info.shown = true;
+            ++m_fontsShown;
+        }
         if (!info.standInKnown && m_standInLookupsLeft > 0) {
             --m_standInLookupsLeft;
             info.standIn = installedFamilyFor(info.name);
@@ -2104,6 +2301,7 @@ QTextCharFormat Reader::charFormat(const CharProps &props)
         if (!info.standIn.isEmpty() && info.standIn.compare(info.name, Qt::CaseInsensitive) != 0)
             families.prepend(info.standIn);
         f.setFontFamilies(families);
+        f.setProperty(kFamiliesKey, families.join(QLatin1Char(',')));
         if (info.hint != QFont::AnyStyle)
             f.setFontStyleHint(info.hint);
     }
@@ -2232,6 +2430,9 @@ void Reader::beginParagraph(int level)
         textTarget().chop(1); // the paragraph goes on in the block of the one before
     }
     m_lineEndPending = false;
+    m_blockCharacters = 0;
+    m_blockTabs = 0;
+    m_wordCharacters = 0;
     m_paraStart = building() ? m_cursor.position() : textTarget().size();
     insertNumber();
 }
@@ -2241,6 +2442,7 @@ void Reader::beginParagraph(int level)
 void Reader::finishBlock()
 {
     flushText();
+    countBlock();
     if (building()) {
         m_cursor.setBlockFormat(blockFormat(state().para));
         CharProps props = state().chars;
@@ -2294,6 +2496,8 @@ void Reader::endCell(int minimumLevel)
     }
     finishBlock();
     TableCtx &ctx = m_tables.back();
+    ctx.rowHeight = std::max(ctx.rowHeight, ctx.cellHeight);
+    ctx.cellHeight = 0;
     ++ctx.column;
     ctx.inCell = false;
     m_blockPending = false;
@@ -2310,6 +2514,9 @@ void Reader::endRow(int level)
         closeTable();
     TableCtx &ctx = m_tables.back();
     applyRowDef(ctx, m_rowDefs[level]);
+    (m_tables.size() > 1 ? m_tables[m_tables.size() - 2].cellHeight : m_height)
+        += std::max(ctx.rowHeight, ctx.cellHeight);
+    ctx.rowHeight = ctx.cellHeight = 0;
     ++ctx.row;
     ctx.column = 0;
     ctx.inCell = false;
@@ -2386,6 +2593,11 @@ void Reader::openTable()
 void Reader::closeTable()
 {
     flushText();
+    {
+        const TableCtx &ctx = m_tables.back();
+        (m_tables.size() > 1 ? m_tables[m_tables.size() - 2].cellHeight : m_height)
+            += std::max(ctx.rowHeight, ctx.cellHeight);
+    }
     if (!building()) {
         m_lineEndPending = false;
         m_tables.back().text.appendTo(textTargetBelow(m_tables.size() - 1));
@@ -2407,6 +2619,7 @@ void Reader::enterCell(TableCtx &ctx)
     m_afterTable = false;
     if (ctx.inCell)
         return;
+    ++m_cells;
     if (!building()) {
         enterTextCell(ctx);
         return;
@@ -2422,7 +2635,7 @@ void Reader::enterCell(TableCtx &ctx)
         }
     }
     if (ctx.row >= ctx.table->rows()) {
-        if (ctx.row >= kRowsPerTable) {
+        if (ctx.row >= rowsPerTable(columns)) {
             // Qt recounts a table's whole grid for every row added: a long table goes on in
             // a fresh QTextTable of the same format, right below, to keep reading linear.
             const QTextTableFormat format = ctx.table->format();
@@ -2456,7 +2669,7 @@ void Reader::enterTextCell(TableCtx &ctx)
             ctx.column = grid.columns - 1;
         }
     }
-    if (ctx.row >= grid.rows() && ctx.row >= kRowsPerTable) {
+    if (ctx.row >= grid.rows() && ctx.row >= rowsPerTable(grid.columns)) {
         const std::size_t index = static_cast<std::size_t>(&ctx - m_tables.data());
         grid.appendTo(textTargetBelow(index));
         const int columns = grid.columns;
@@ -2940,10 +3153,16 @@ void Reader::finishPicture(bool shown)
     if (!shown || state().chars.hidden)
         return;
     const Picture &p = m_picture;
-    if (p.kind == PictureKind::None)
+    if (p.kind == PictureKind::None || m_stopped)
         return;
+    // Its height as far as known without decoding it, the same with a document or without.
+    double known = p.goalHeight > 0 ? p.goalHeight / kTwipsPerPixel : p.height > 0 ? p.height : 32;
+    if (p.kind == PictureKind::Metafile && p.goalHeight <= 0 && p.height > 0)
+        known = p.height * 96.0 / 2540.0;
+    known = std::clamp(known * p.scaleY / 100.0, 1.0, 4000.0);
     if (!building()) {
         bodyPrepare(); // a picture is no text, but its paragraph is there
+        heightTarget() += known;
         return;
     }
     bool failed = true;
@@ -2981,6 +3200,7 @@ void Reader::finishPicture(bool shown)
     // The picture's group has ended: it takes the formatting and paragraph around it.
     bodyPrepare();
     flushText();
+    heightTarget() += known;
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(width);
@@ -3025,6 +3245,11 @@ void Reader::finishStyleEntry()
 }
 
 } // namespace
+
+QString moreMarker()
+{
+    return QStringLiteral("[The rest of this document is too long to show here.]");
+}
 
 RtfResult readRtf(const QByteArray &bytes, QTextDocument &document)
 {

@@ -17,6 +17,18 @@
 // it met as a value with the byte offset where it met it. Everything an input can inflate is
 // bounded: group depth, control-word length, parameter digits, \bin size, table nesting and
 // width, picture size and the pixels of all pictures together.
+//
+// So is the work a document can make the layout do, which no real document comes near: a
+// paragraph goes on in a new block after MaxParagraphCharacters characters or MaxParagraphTabs
+// tab characters, at a line break from a quarter of that on (Qt lays out a block in one go, and
+// tabs at set stops cost it quadratic time), text in fonts past the first MaxFonts shows in the
+// default font (each font costs the layout a look-up),
+// an unbroken word gets a break opportunity (U+200B) every MaxWordCharacters characters (Qt's
+// line breaking is quadratic in a word's length), and the document ends, with moreMarker() as its
+// last line, once it holds MaxParagraphs blocks or MaxCells table cells or its estimated height
+// passes MaxHeight (Qt's layout stops answering near 2^23 pixels). The estimate assumes the
+// narrowest width the pane lays out at (LayoutWidth) and a character as wide as the font's
+// size, so it errs on the tall side.
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +45,7 @@ enum class RtfError
     BinTooLarge,      // \binN asks for more bytes than follow
     BadPicture,       // a picture that could not be decoded or is beyond the size limits
     TableTooLarge,    // more columns or deeper nesting than the limits; the rest is merged
+    TooLarge,         // more paragraphs, cells or height than the pane shows; the rest is left out
 };
 
 struct RtfResult
@@ -51,7 +64,18 @@ constexpr int MaxTabStops = 64;                        // tab stops of a paragra
 constexpr qint64 MaxPicturePixels = 16 * 1024 * 1024;  // one decoded picture
 constexpr qint64 MaxDocumentPixels = 48 * 1024 * 1024; // all pictures of a document
 constexpr int MaxPictureSide = 16384;                  // width or height of a decoded picture
+constexpr int MaxParagraphCharacters = 32768;          // characters of one block
+constexpr int MaxParagraphTabs = 128;                  // tab characters of one block (at a line break from 32)
+constexpr int MaxFonts = 256;                          // fonts text is shown in; later ones show as the default
+constexpr int MaxWordCharacters = 1024;                // characters between break opportunities
+constexpr int MaxParagraphs = 50000;                   // blocks of a document
+constexpr int MaxCells = 10000;                        // table cells of a document
+constexpr double MaxHeight = 2 * 1024 * 1024;          // estimated height in pixels
+constexpr int LayoutWidth = 200;                       // the narrowest width the pane lays out at
 } // namespace RtfLimits
+
+/// The last line of a document that was cut at the limits above (also for plain text).
+QString moreMarker();
 
 /// Replaces the document's content with the RTF document in bytes.
 RtfResult readRtf(const QByteArray &bytes, QTextDocument &document);
