@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "richtext.h"
+#include "rtfreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,19 @@ void TRichEdit::replaceDocument(QTextDocument *document)
     if (ours)
         ours->deleteLater(); // a handler of the old document may still be on the stack
     verticalScrollBar()->setValue(0);
+}
+
+void TRichEdit::resizeEvent(QResizeEvent *event)
+{
+    // A document's height grows as its width shrinks; below this width it could pass what
+    // Qt's layout takes (a pane dragged narrow would freeze the window).
+    if (viewport()->width() < RtfLimits::LayoutWidth) {
+        setLineWrapColumnOrWidth(RtfLimits::LayoutWidth);
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+    } else {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+    QTextBrowser::resizeEvent(event);
 }
 
 void TRichEdit::mouseReleaseEvent(QMouseEvent *event)

@@ -3,6 +3,8 @@
 // content: RTF when the content starts with "{\rtf", otherwise plain text. A failed load
 // throws the system's exception (EFOpenError, EStreamError) and leaves the content as it was.
 // A click on a hyperlink is only reported (linkActivated); the pane never opens anything.
+// Text is never laid out narrower than RtfLimits::LayoutWidth (the width the documents' limits
+// are estimated for, rtfreader.h): a narrower pane shows the left part of the lines.
 
 #include <QByteArray>
 #include <QTextBrowser>
@@ -48,6 +50,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class TRichEditLines;

@@ -51,12 +51,6 @@ QString boundedPlainText(const QString &text, const QFont &font)
                 cut = true;
                 break;
             }
-            if (c == ' ' || c == '\t' || c == '-' || (c >= 0x2E80 && !QChar::isSurrogate(c))) {
-                wordCharacters = 0;
-            } else if (++wordCharacters > RtfLimits::MaxWordCharacters) {
-                out += QChar(0x200B);
-                wordCharacters = 1;
-            }
             if (lineCharacters >= RtfLimits::MaxParagraphCharacters || lineTabs >= RtfLimits::MaxParagraphTabs) {
                 out += QLatin1Char('\n');
                 height += lineHeight;
@@ -65,6 +59,12 @@ QString boundedPlainText(const QString &text, const QFont &font)
                     break;
                 }
                 lineCharacters = lineTabs = wordCharacters = 0;
+            }
+            if (c == ' ' || c == '\t' || c == '-' || (c >= 0x2E80 && !QChar::isSurrogate(c))) {
+                wordCharacters = 0;
+            } else if (++wordCharacters > RtfLimits::MaxWordCharacters) {
+                out += QChar(0x200B);
+                wordCharacters = 1;
             }
             ++lineCharacters;
             if (c == '\t')

@@ -2152,12 +2152,6 @@ void Reader::writeText(const QString &text)
                 m_stopped = true;
                 break;
             }
-            if (breaksWord(c)) {
-                m_wordCharacters = 0;
-            } else if (++m_wordCharacters > RtfLimits::MaxWordCharacters) {
-                piece += QChar(0x200B);
-                m_wordCharacters = 1;
-            }
             // Many tabs go on in a new block at a line break, or at the limit when none comes.
             const bool lineBreak = c == '\n' || c == 0x2028;
             if (lineBreak && m_blockTabs >= RtfLimits::MaxParagraphTabs / 4) {
@@ -2169,6 +2163,12 @@ void Reader::writeText(const QString &text)
             if (m_blockCharacters >= RtfLimits::MaxParagraphCharacters || m_blockTabs >= RtfLimits::MaxParagraphTabs) {
                 write();
                 continueBlock();
+            }
+            if (breaksWord(c)) {
+                m_wordCharacters = 0;
+            } else if (++m_wordCharacters > RtfLimits::MaxWordCharacters) {
+                piece += QChar(0x200B);
+                m_wordCharacters = 1;
             }
             ++m_blockCharacters;
             if (c == '\t')

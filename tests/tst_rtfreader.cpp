@@ -2,6 +2,7 @@
 // lists, fields), character and paragraph formats, tables, pictures, and malformed or
 // hostile input, read back from the QTextDocument it builds; plus the corpus documents.
 
+#include "hostiledocuments.h"
 #include "richtext.h"
 #include "rtfreader.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -144,6 +146,8 @@ private slots:
     void malformedInputShowsWhatWasRead();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
+    void layoutWorkIsBounded_data();
+    void layoutWorkIsBounded();
     void plainTextAndErrors_data();
     void plainTextAndErrors();
     void corpusDocumentsDecodeAsTheirProjectsExpect_data();
@@ -1040,6 +1044,79 @@ void tst_RtfReader::hostileInputIsBounded()
             QCOMPARE(image.width(), 1000.0 + (&image - images.data()));
         }
         QVERIFY(pixels <= RtfLimits::MaxDocumentPixels);
+    }
+}
+
+// Documents that once froze the window: what they give the layout stays within the limits,
+// a document cut at them ends with the marker, and laid out at the narrowest width the pane
+// uses it stays far below the height where Qt's layout stops answering (2^23 pixels).
+void tst_RtfReader::layoutWorkIsBounded_data()
+{
+    using namespace HostileDocuments;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("layOut");
+    // clang-format off
+    QTest::newRow("largest spacing, empty paragraphs") << spacedEmptyParagraphs(2000) << true  << true;
+    QTest::newRow("largest spacing, letters")          << spacedLetters(4000)         << true  << true;
+    QTest::newRow("largest font size")                 << sizedText(3276, 24000)      << true  << true;
+    QTest::newRow("font size beyond Word's")           << sizedText(32767, 40000)     << true  << true;
+    QTest::newRow("140,000 tab stops")                 << tabStops(140000)            << false << true;
+    QTest::newRow("30,000 tabs at set stops")          << tabCharacters(64, 30000)    << false << true;
+    QTest::newRow("one long word")                     << oneRtfWord(200000)          << false << true;
+    QTest::newRow("60,000 paragraphs")                 << rtfParagraphs(60000)        << true  << true;
+    QTest::newRow("100,000 fonts in the table")        << fontTable(100000, false)    << false << true;
+    QTest::newRow("2,000 fonts each used")             << fontTable(2000, true)       << false << true;
+    QTest::newRow("12,800 table cells")                << table(200, 64)              << true  << false;
+    QTest::newRow("plain: 60,000 empty lines")         << plainLines(60000)           << true  << true;
+    QTest::newRow("plain: one long word")              << plainWord(300000)           << false << true;
+    QTest::newRow("plain: one long line of words")     << repeated("word ", 20000)    << false << true;
+    QTest::newRow("ordinary document")
+        << HostileDocuments::rtf("\\pard\\sb120\\fs28 Title\\par\\pard\\tx720 " + repeated("Some words of text.\\tab ", 200) + "\\par")
+        << false << true;
+    // clang-format on
+}
+
+void tst_RtfReader::layoutWorkIsBounded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cut);
+    QFETCH(bool, layOut);
+    QTextDocument document;
+    QCOMPARE(loadRichText(bytes, document), RichTextError::None);
+    const QString text = documentText(document);
+    QCOMPARE(text.endsWith(moreMarker()), cut);
+    if (isRtf(bytes)) {
+        QString alone;
+        const RtfResult result = readRtfText(bytes, alone);
+        QCOMPARE(alone, text);
+        QCOMPARE(result.error == RtfError::TooLarge, cut);
+    }
+    QVERIFY(document.blockCount() <= RtfLimits::MaxParagraphs + 2);
+    QSet<QString> families;
+    int cells = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        QVERIFY(line.size() <= RtfLimits::MaxParagraphCharacters * 2);
+        QVERIFY(line.count(QLatin1Char('\t')) <= RtfLimits::MaxParagraphTabs);
+        int word = 0;
+        for (const QChar c : line) {
+            word = c.isSpace() || c == QChar(0x200B) || c == QLatin1Char('-') ? 0 : word + 1;
+            QVERIFY(word <= RtfLimits::MaxWordCharacters);
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            families.insert(it.fragment().charFormat().fontFamilies().toStringList().join(QLatin1Char(',')));
+    }
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            cells += table->rows() * table->columns();
+    }
+    QVERIFY(families.size() <= RtfLimits::MaxFonts + 1);
+    QVERIFY(cells <= RtfLimits::MaxCells + RtfLimits::MaxColumns);
+    if (layOut) {
+        document.setTextWidth(RtfLimits::LayoutWidth);
+        QVERIFY2(document.documentLayout()->documentSize().height() < (1 << 23) / 2,
+            qPrintable(QString::number(document.documentLayout()->documentSize().height())));
     }
 }
 
