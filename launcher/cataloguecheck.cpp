@@ -63,6 +63,8 @@ const char *rtfProblem(RtfError error)
         return "a picture that can't be shown";
     case RtfError::TableTooLarge:
         return "a table wider or deeper than can be shown";
+    case RtfError::TooLarge:
+        return "more than the window shows; the rest is left out";
     }
     return "a problem";
 }
