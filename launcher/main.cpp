@@ -1,10 +1,12 @@
 // The program: the application object, the launcher window (which loads the catalogue while it
 // is created, or ends the program when the catalogue is missing), the splitter's data module,
-// then the event loop until the window closes.
+// then the event loop until the window closes. Started from a disc kit, the kit's settings
+// apply first (kitsettings.h).
 
 #include "MySplitu.h"
 #include "Unit1.h"
 #include "guardedapplication.h"
+#include "kitsettings.h"
 
 #include <QIcon>
 
@@ -12,6 +14,7 @@ TForm1 *Form1 = nullptr;
 
 int main(int argc, char *argv[])
 {
+    applyKitSettings(); // before anything reads or changes the environment
     IgnoreMissingRuntimeDirNotice();
     GuardedApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));

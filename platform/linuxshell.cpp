@@ -7,8 +7,30 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+
+extern char **environ;
 
 namespace {
+
+std::optional<std::vector<std::string>> &startEnvironment()
+{
+    static std::optional<std::vector<std::string>> environment;
+    return environment;
+}
+
+std::string startPath()
+{
+    if (const std::optional<std::vector<std::string>> &environment = startEnvironment()) {
+        for (const std::string &entry : *environment) {
+            if (entry.compare(0, 5, "PATH=") == 0)
+                return entry.substr(5);
+        }
+        return {};
+    }
+    const char *path = std::getenv("PATH");
+    return path ? path : "";
+}
 
 bool isBlank(char c)
 {
@@ -241,6 +263,13 @@ int startDetached(const std::vector<std::string> &argv, const std::string &worki
     for (const std::string &argument : argv)
         arguments.push_back(const_cast<char *>(argument.c_str()));
     arguments.push_back(nullptr);
+    std::vector<char *> variables;
+    if (const std::optional<std::vector<std::string>> &environment = startEnvironment()) {
+        for (const std::string &entry : *environment)
+            variables.push_back(const_cast<char *>(entry.c_str()));
+        variables.push_back(nullptr);
+    }
+    char **const programEnvironment = variables.empty() ? environ : variables.data();
     const char *folder = workingDirectory.empty() ? nullptr : workingDirectory.c_str();
 
     int report[2];
@@ -274,7 +303,7 @@ int startDetached(const std::vector<std::string> &argv, const std::string &worki
         close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); // the launcher's files stay its own
         if (folder && chdir(folder) != 0)
             reportAndExit(report[1], errno);
-        execv(arguments[0], arguments.data());
+        execve(arguments[0], arguments.data(), programEnvironment);
         reportAndExit(report[1], errno);
     }
     close(report[1]);
@@ -289,10 +318,14 @@ int startDetached(const std::vector<std::string> &argv, const std::string &worki
     return n == sizeof error ? error : 0;
 }
 
+void setStartEnvironment(std::vector<std::string> environment)
+{
+    startEnvironment() = std::move(environment);
+}
+
 int LinuxShell::execute(const ShellRequest &request)
 {
-    const char *pathValue = std::getenv("PATH");
-    const std::string path = pathValue ? pathValue : "";
+    const std::string path = startPath();
     ShellStart start = planShellStart(request, path);
     if (start.kind == ShellStart::Kind::Nothing)
         return start.failure;

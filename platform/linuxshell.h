@@ -65,7 +65,14 @@ std::string findOnPath(const std::string &name, const std::string &path);
 ShellStart planShellStart(const ShellRequest &request, const std::string &path, bool openerOnly = false);
 
 /// Starts argv detached in workingDirectory; returns 0 or the errno of the failed step.
+/// The program gets the start environment (below).
 int startDetached(const std::vector<std::string> &argv, const std::string &workingDirectory);
+
+/// The environment started programs get, as "NAME=value" entries, and whose PATH finds the
+/// opener. Until it is set: the launcher's own environment at the time of each start. A
+/// launcher that changes its own environment for itself (the disc kit) sets it first to the
+/// environment it was started with, so nothing of its own reaches the programs it starts.
+void setStartEnvironment(std::vector<std::string> environment);
 
 class LinuxShell : public ShellBackend
 {

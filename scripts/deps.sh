@@ -8,7 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
     libbenchmark-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
-    fonts-dejavu-core python3 clang-format-14
+    fonts-dejavu-core fonts-liberation2 python3 clang-format-14
+    bubblewrap xorriso tesseract-ocr tesseract-ocr-eng vmtouch binutils dosfstools mtools
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

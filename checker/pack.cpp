@@ -1,0 +1,503 @@
+#include "pack.h"
+
+#include "linuxshell.h"
+#include "paths.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <fontconfig/fontconfig.h>
+
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *KitFolder = ".autorun-kit";
+constexpr const char *RootProgram = "autorun";
+
+// The plugins the launcher loads: the X11 platform, and the image formats of documents'
+// pictures and of the window icon (PNG and BMP are part of Qt itself).
+const char *const Plugins[]
+    = {"platforms/libqxcb.so", "imageformats/libqjpeg.so", "imageformats/libqgif.so", "imageformats/libqico.so"};
+
+// Libraries Qt opens itself when they are there (not linked): X11 cursor themes. Looked for
+// beside the libraries the launcher links.
+const char *const Opened[] = {"libXcursor.so.1"};
+
+// DejaVu Sans for any text (it covers the most scripts), Liberation for the Windows families
+// documents name (drawn to the measurements of Arial, Times New Roman and Courier New) and
+// for the generic serif and monospace families. Regular and bold, upright and slanted, normal
+// width: the faces a document asks for.
+const char *const FontFamilies[] = {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Liberation Mono"};
+
+// The kit's font configuration: its own fonts, its own rules first (so a document's Arial is
+// Liberation Sans and the generic families are DejaVu, as where the disc was made), then the
+// host's configuration when there is one (its fonts serve what the kit's lack, such as CJK).
+// The cache goes to the user's cache folder; without one fontconfig reads the fonts each time.
+constexpr const char *FontsConf = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<!-- The disc kit's fonts, then the host's. Written by autorun-pack. -->
+<fontconfig>
+  <dir prefix="relative">fonts</dir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>sans-serif</string></edit>
+  </match>
+  <alias binding="same"><family>Arial</family><accept><family>Liberation Sans</family></accept></alias>
+  <alias binding="same"><family>Helvetica</family><accept><family>Liberation Sans</family></accept></alias>
+  <alias binding="same"><family>Times New Roman</family><accept><family>Liberation Serif</family></accept></alias>
+  <alias binding="same"><family>Times</family><accept><family>Liberation Serif</family></accept></alias>
+  <alias binding="same"><family>Courier New</family><accept><family>Liberation Mono</family></accept></alias>
+  <alias binding="same"><family>Courier</family><accept><family>Liberation Mono</family></accept></alias>
+  <alias><family>Liberation Sans</family><default><family>sans-serif</family></default></alias>
+  <alias><family>Liberation Serif</family><default><family>serif</family></default></alias>
+  <alias><family>Liberation Mono</family><default><family>monospace</family></default></alias>
+  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias><family>serif</family><prefer><family>Liberation Serif</family></prefer></alias>
+  <alias><family>monospace</family><prefer><family>Liberation Mono</family></prefer></alias>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+</fontconfig>
+)";
+
+std::string lower(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+bool isIso(const fs::path &output)
+{
+    return lower(output.extension().string()) == ".iso";
+}
+
+// Writable for this process and not marked read-only: a folder without write permission is
+// refused even for root, who could write there anyway.
+bool writable(const fs::path &path)
+{
+    struct stat info
+    { };
+    return access(path.c_str(), W_OK) == 0 && stat(path.c_str(), &info) == 0
+        && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool within(const fs::path &inner, const fs::path &outer)
+{
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        if (o->empty())
+            continue; // a trailing separator
+        if (i == inner.end() || *i != *o)
+            return false;
+    }
+    return true;
+}
+
+fs::path outputPath(const std::string &output)
+{
+    fs::path path = fs::absolute(output).lexically_normal();
+    if (!path.has_filename())
+        path = path.parent_path();
+    return path;
+}
+
+// The program interpreter (dynamic loader) an ELF executable names; empty when it names none.
+std::string interpreterOf(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    Elf64_Ehdr header {};
+    if (!in.read(reinterpret_cast<char *>(&header), sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0
+        || header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_phentsize != sizeof(Elf64_Phdr))
+        return {};
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr program {};
+        in.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof program));
+        if (!in.read(reinterpret_cast<char *>(&program), sizeof program))
+            return {};
+        if (program.p_type == PT_INTERP && program.p_filesz > 1 && program.p_filesz < 4096) {
+            std::string path(program.p_filesz, '\0');
+            in.seekg(static_cast<std::streamoff>(program.p_offset));
+            if (!in.read(path.data(), static_cast<std::streamsize>(path.size())))
+                return {};
+            path.resize(path.find('\0'));
+            return path;
+        }
+    }
+    return {};
+}
+
+// Runs program with arguments (never through a shell); the exit status, its output in `out`
+// and its error output in `err`; -1 when it cannot be started or does not end.
+int run(const std::string &program, const QStringList &arguments, QByteArray *out, QByteArray *err)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LD_LIBRARY_PATH", "LD_PRELOAD", "LD_AUDIT", "LD_TRACE_LOADED_OBJECTS"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString(program), arguments);
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1))
+        return -1;
+    if (out)
+        *out = process.readAllStandardOutput();
+    if (err)
+        *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The shared libraries `file` loads, asked of the dynamic loader: file name as the loader
+// looks it up -> the file found. The loader itself is among them under its own name.
+std::string listLibraries(const std::string &loader, const std::string &file, std::map<std::string, fs::path> &found)
+{
+    QByteArray out, err;
+    if (run(loader, {QStringLiteral("--list"), QString::fromStdString(file)}, &out, &err) != 0)
+        return "the dynamic loader " + loader + " cannot list the libraries of " + file + ": "
+            + err.trimmed().toStdString();
+    for (const QByteArray &raw : out.split('\n')) {
+        const std::string line = raw.trimmed().toStdString();
+        if (line.empty())
+            continue;
+        const std::size_t arrow = line.find(" => ");
+        std::string name, path;
+        if (arrow != std::string::npos) {
+            name = line.substr(0, arrow);
+            path = line.substr(arrow + 4);
+            if (path.compare(0, 9, "not found") == 0)
+                return "the library " + name + " that " + file + " needs is not installed";
+        } else if (line.front() == '/') {
+            path = line; // the loader
+        } else {
+            continue; // the kernel's virtual library
+        }
+        const std::size_t address = path.rfind(" (0x");
+        if (address != std::string::npos)
+            path.resize(address);
+        if (name.empty())
+            name = fs::path(path).filename().string();
+        if (name.find('/') != std::string::npos || path.empty() || path.front() != '/')
+            return "unexpected line from the dynamic loader: " + line;
+        std::error_code error;
+        const fs::path real = fs::canonical(path, error);
+        if (error)
+            return "cannot read " + path + ": " + error.message();
+        found.emplace(name, real);
+    }
+    return {};
+}
+
+std::string fontFiles(std::vector<fs::path> &files)
+{
+    if (!FcInit())
+        return "fontconfig cannot start";
+    std::set<std::string> seen;
+    for (const char *family : FontFamilies) {
+        FcPattern *pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+        FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+        FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_WEIGHT, nullptr);
+        FcFontSet *set = FcFontList(nullptr, pattern, objects);
+        std::size_t before = seen.size();
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8 *file = nullptr;
+            int weight = 0;
+            if (FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight) != FcResultMatch
+                || (weight != FC_WEIGHT_REGULAR && weight != FC_WEIGHT_BOLD))
+                continue;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch
+                && seen.insert(reinterpret_cast<char *>(file)).second)
+                files.emplace_back(reinterpret_cast<char *>(file));
+        }
+        if (set)
+            FcFontSetDestroy(set);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (seen.size() == before)
+            return std::string("the font family ") + family
+                + " is not installed (Debian packages fonts-dejavu-core and fonts-liberation2)";
+    }
+    return {};
+}
+
+void copyFile(const fs::path &from, const fs::path &to, fs::perms mode)
+{
+    fs::copy_file(from, to);
+    fs::permissions(to, mode);
+}
+
+constexpr fs::perms ReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms Program
+    = ReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec | fs::perms::owner_write;
+constexpr fs::perms Data = ReadOnly | fs::perms::owner_write;
+constexpr fs::perms Folder = Program;
+
+// Lays out the disc in `tree` (an empty folder): the source's files, the kit, the root program.
+std::string layOut(const fs::path &source, const fs::path &tree, const KitParts &parts, std::vector<std::string> *log)
+{
+    fs::copy(source, tree, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+
+    const std::string loader = interpreterOf(parts.launcher);
+    if (loader.empty())
+        return "the launcher " + parts.launcher + " names no dynamic loader";
+    std::map<std::string, fs::path> libraries;
+    std::vector<std::string> plugins;
+    std::string error = listLibraries(loader, parts.launcher, libraries);
+    for (const char *plugin : Plugins) {
+        const std::string file = parts.plugins + "/" + plugin;
+        if (!error.empty())
+            break;
+        if (!fs::is_regular_file(file))
+            return "Qt's plugin " + file + " is not installed (Debian package qt6-base-dev)";
+        plugins.push_back(plugin);
+        error = listLibraries(loader, file, libraries);
+    }
+    for (const char *name : Opened) {
+        if (!error.empty() || libraries.count(name))
+            break;
+        std::set<fs::path> folders;
+        for (const auto &[found, file] : libraries)
+            folders.insert(file.parent_path());
+        for (const fs::path &folder : folders) {
+            if (fs::is_regular_file(folder / name)) {
+                libraries.emplace(name, fs::canonical(folder / name));
+                error = listLibraries(loader, (folder / name).string(), libraries);
+                break;
+            }
+        }
+    }
+    if (!error.empty())
+        return error;
+    if (!libraries.count(fs::path(loader).filename().string()))
+        return "the dynamic loader is not among the launcher's libraries";
+    std::vector<fs::path> fonts;
+    error = fontFiles(fonts);
+    if (!error.empty())
+        return error;
+
+    const fs::path kit = tree / KitFolder;
+    fs::create_directories(kit / "lib");
+    fs::create_directories(kit / "fonts");
+    copyFile(parts.launcher, kit / "launcher", Program);
+    for (const auto &[name, file] : libraries)
+        copyFile(file, kit / "lib" / name, name == fs::path(loader).filename() ? Program : Data);
+    for (const std::string &plugin : plugins) {
+        const fs::path to = kit / "plugins" / plugin;
+        fs::create_directories(to.parent_path());
+        copyFile(parts.plugins + "/" + plugin, to, Data);
+    }
+    for (const fs::path &font : fonts)
+        copyFile(font, kit / "fonts" / font.filename(), Data);
+    {
+        std::ofstream conf(kit / "fonts.conf", std::ios::binary);
+        conf << FontsConf;
+        if (!conf.flush())
+            return "cannot write " + (kit / "fonts.conf").string();
+    }
+    fs::permissions(kit / "fonts.conf", Data);
+    copyFile(parts.start, tree / RootProgram, Program);
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(kit)) {
+        if (entry.is_directory())
+            fs::permissions(entry.path(), Folder);
+    }
+    fs::permissions(kit, Folder);
+    if (log)
+        log->push_back("kit: " + std::to_string(libraries.size()) + " libraries, " + std::to_string(plugins.size())
+            + " plugins, " + std::to_string(fonts.size()) + " fonts");
+    return {};
+}
+
+std::uintmax_t treeSize(const fs::path &tree)
+{
+    std::uintmax_t size = 0;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(tree)) {
+        if (entry.is_regular_file() && !entry.is_symlink())
+            size += entry.file_size();
+    }
+    return size;
+}
+
+std::string megabytes(std::uintmax_t bytes)
+{
+    return std::to_string((bytes + 512 * 1024) / (1024 * 1024)) + " MB";
+}
+
+} // namespace
+
+std::string isoLabel(const std::string &name)
+{
+    std::string label;
+    for (char c : name) {
+        if (label.size() == 32)
+            break;
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        label += (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : '_';
+    }
+    return label.find_first_not_of('_') == std::string::npos ? "DISC" : label;
+}
+
+std::string checkPack(const PackOptions &options)
+{
+    std::error_code error;
+    if (options.source.empty() || options.output.empty())
+        return "SOURCE and OUTPUT must not be empty";
+    const fs::path source = fs::absolute(options.source).lexically_normal();
+    if (!fs::is_directory(source, error))
+        return "SOURCE is not a folder: " + options.source;
+    std::string base = source.string();
+    if (base.back() != '/')
+        base += '/';
+    if (!FileExists(DiscPath(base, "install.lis")))
+        return "SOURCE has no install.lis: " + options.source;
+    for (const fs::directory_entry &entry : fs::directory_iterator(source, error)) {
+        const std::string name = lower(entry.path().filename().string());
+        if (name == RootProgram || name == KitFolder)
+            return "SOURCE already holds \"" + entry.path().filename().string()
+                + "\" at its root, where the kit puts its own: remove it from SOURCE";
+    }
+    if (error)
+        return "cannot read SOURCE: " + error.message();
+
+    const fs::path output = outputPath(options.output);
+    const fs::path parent = output.parent_path();
+    if (!fs::is_directory(parent, error))
+        return "OUTPUT's folder does not exist: " + parent.string();
+    const fs::path realSource = fs::canonical(source, error);
+    const fs::path realOutput = fs::weakly_canonical(output, error);
+    if (error)
+        return "cannot resolve OUTPUT: " + error.message();
+    if (within(realOutput, realSource))
+        return "SOURCE holds OUTPUT: choose an OUTPUT outside " + options.source;
+
+    const fs::file_status status = fs::symlink_status(output, error);
+    if (fs::exists(status)) {
+        if (isIso(output)) {
+            if (!fs::is_regular_file(status) || fs::file_size(output, error) != 0)
+                return "OUTPUT exists and is not empty: " + options.output + " (nothing is overwritten)";
+        } else {
+            if (!fs::is_directory(status))
+                return "OUTPUT exists and is not a folder: " + options.output;
+            if (!fs::is_empty(output, error) || error)
+                return "OUTPUT exists and is not empty: " + options.output + " (nothing is overwritten)";
+            if (!writable(output))
+                return "OUTPUT is read-only: " + options.output;
+        }
+    }
+    if (!writable(parent) && !(fs::is_directory(status) && writable(output)))
+        return "cannot write in " + parent.string() + ": it is read-only";
+    return {};
+}
+
+std::string pack(const PackOptions &options, const KitParts &parts, std::vector<std::string> *log)
+{
+    std::string problem = checkPack(options);
+    if (!problem.empty())
+        return problem;
+    const fs::path source = fs::absolute(options.source).lexically_normal();
+    const fs::path output = outputPath(options.output);
+    std::error_code error;
+    const bool iso = isIso(output);
+
+    std::string xorriso;
+    if (iso) {
+        const char *path = std::getenv("PATH");
+        xorriso = findOnPath("xorriso", path ? path : "");
+        if (xorriso.empty())
+            return "xorriso is not installed (Debian package xorriso): it writes the ISO image";
+    }
+
+    // The disc is laid out aside: for a folder inside OUTPUT (created when missing), moved up
+    // when complete; for an image in a temporary folder.
+    bool created = false;
+    fs::path tree;
+    try {
+        if (!iso) {
+            created = fs::create_directory(output);
+            std::string pattern = (output / ".autorun-pack-XXXXXX").string();
+            if (!mkdtemp(pattern.data()))
+                throw fs::filesystem_error(
+                    "cannot create a folder in OUTPUT", output, std::error_code(errno, std::generic_category()));
+            tree = pattern;
+        } else {
+            std::string pattern = (fs::temp_directory_path() / "autorun-pack-XXXXXX").string();
+            if (!mkdtemp(pattern.data()))
+                throw fs::filesystem_error(
+                    "cannot create a temporary folder", std::error_code(errno, std::generic_category()));
+            tree = fs::path(pattern) / "disc";
+            fs::create_directory(tree);
+        }
+        fs::permissions(tree, Folder);
+        problem = layOut(source, tree, parts, log);
+    } catch (const fs::filesystem_error &failure) {
+        problem = failure.what();
+    }
+
+    const fs::path temporary = iso ? tree.parent_path() : tree;
+    if (problem.empty() && iso) {
+        const fs::path image = temporary / "disc.iso";
+        const std::string label = isoLabel(options.label.empty() ? source.filename().string() : options.label);
+        QByteArray err;
+        const int status = run(xorriso,
+            {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-r"), QStringLiteral("-J"),
+                QStringLiteral("-joliet-long"), QStringLiteral("-V"), QString::fromStdString(label),
+                QStringLiteral("-o"), QString::fromStdString(image.string()), QString::fromStdString(tree.string())},
+            nullptr, &err);
+        if (status != 0) {
+            problem = "xorriso could not write the image: " + err.trimmed().toStdString();
+        } else {
+            // Moved into place whole (a copy when the temporary folder is on another file system).
+            fs::rename(image, output, error);
+            if (error) {
+                error.clear();
+                const fs::path partial = output.parent_path() / ("." + output.filename().string() + ".partial");
+                fs::copy_file(image, partial, fs::copy_options::overwrite_existing, error);
+                if (!error)
+                    fs::rename(partial, output, error);
+                if (error) {
+                    fs::remove(partial);
+                    problem = "cannot write " + output.string() + ": " + error.message();
+                }
+            }
+            if (problem.empty() && log)
+                log->push_back(
+                    "wrote " + output.string() + " (" + megabytes(fs::file_size(output)) + ", label " + label + ")");
+        }
+    } else if (problem.empty()) {
+        for (const fs::directory_entry &entry : fs::directory_iterator(tree, error)) {
+            fs::rename(entry.path(), output / entry.path().filename(), error);
+            if (error)
+                break;
+        }
+        if (error) {
+            problem = "cannot move the disc into " + output.string() + ": " + error.message();
+            // Whatever moved up goes back out: OUTPUT is left as it was.
+            for (const fs::directory_entry &entry : fs::directory_iterator(output)) {
+                if (entry.path() != tree)
+                    fs::remove_all(entry.path());
+            }
+        } else if (log) {
+            log->push_back("wrote " + output.string() + " (" + megabytes(treeSize(output)) + ")");
+        }
+    }
+    if (!tree.empty())
+        fs::remove_all(temporary, error);
+    if (!problem.empty() && created)
+        fs::remove_all(output, error);
+    return problem;
+}

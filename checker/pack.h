@@ -1,0 +1,40 @@
+#pragma once
+// autorun-pack: a disc folder (install.lis and the files it names) made into a disc that runs
+// on any x86-64 Linux with an X11 display and nothing installed. The result holds the
+// folder's files unchanged; beside them the kit's root program `autorun` and the folder
+// .autorun-kit with the launcher, every shared library it loads (the C library and the
+// dynamic loader included), Qt's xcb platform plugin and image format plugins, fonts and a
+// fontconfig configuration. OUTPUT is a folder, or an ISO 9660 image (Rock Ridge + Joliet,
+// written by xorriso) when its name ends in ".iso". Everything is checked before anything is
+// written; the result is built aside and moved into place only when complete, so a failure
+// leaves nothing behind and overwrites nothing.
+
+#include <string>
+#include <vector>
+
+struct PackOptions
+{
+    std::string source;
+    std::string output;
+    std::string label; // empty: from the source folder's name
+};
+
+/// What the kit is made of: the pieces built with autorun and the host's Qt plugin folder.
+struct KitParts
+{
+    std::string launcher; // the launcher program, linked to find its libraries in $ORIGIN/lib
+    std::string start; // the statically linked root program
+    std::string plugins; // Qt's plugin folder
+};
+
+/// A volume label ISO 9660 allows: upper-case letters, digits and "_", at most 32 characters;
+/// every other character becomes "_". Never empty ("DISC").
+std::string isoLabel(const std::string &name);
+
+/// The error message for options that cannot be packed, or empty when they can (checks only,
+/// writes nothing).
+std::string checkPack(const PackOptions &options);
+
+/// Packs; returns an empty string on success, otherwise the error (and nothing is written).
+/// Progress lines go to `log`.
+std::string pack(const PackOptions &options, const KitParts &parts, std::vector<std::string> *log = nullptr);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The demo disc packed into a folder by autorun-pack runs in an empty root (bwrap: only the
+# disc, read-only, /dev, /proc, a tmpfs /tmp and the X server's socket): the Install window
+# shows the first document with its text drawn, and no Information box. It starts the same
+# way by absolute path, by relative path from its folder, from another working folder,
+# through a symbolic link, from a folder whose name holds blanks and ":", with and without a
+# HOME. autorun-check reports the same findings on the kit's folder as on the demo disc, and
+# the kit's files are as packing left them afterwards.
+# Usage: test_kit_folder.sh AUTORUN_PACK AUTORUN_CHECK DEMO_DISC WORKDIR
+set -uo pipefail
+pack=$1 check=$2 demo=$3 work=$4
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/kit.sh"
+kit_need_tools bwrap tesseract
+rm -rf "$work"
+e2e_setup "$work"
+
+disc="$work/disc"
+"$pack" "$demo" "$disc" >"$work/pack.log" 2>&1 || e2e_fail "autorun-pack failed: $(cat "$work/pack.log")"
+[ -x "$disc/autorun" ] || e2e_fail "the kit has no executable autorun"
+# The root program runs without a shell or a C library: it must be statically linked.
+file_type=$(od -An -tx1 -j16 -N2 "$disc/autorun" | tr -d ' ')
+[ "$file_type" = 0200 ] || [ "$file_type" = 0300 ] || e2e_fail "autorun is no ELF executable"
+interp=$(readelf -l "$disc/autorun" | grep -c 'interpreter') || true
+[ "$interp" = 0 ] || e2e_fail "autorun needs a dynamic loader"
+
+# The checker sees the kit's folder as it sees the disc.
+"$check" --all "$demo" >"$work/check-source.txt" 2>&1
+source_status=$?
+"$check" --all "$disc" >"$work/check-kit.txt" 2>&1
+kit_status=$?
+[ "$source_status" = "$kit_status" ] || e2e_fail "autorun-check ends with $kit_status on the kit, $source_status on the disc"
+diff "$work/check-source.txt" "$work/check-kit.txt" >&2 || e2e_fail "autorun-check finds other things in the kit"
+
+before=$(cd "$disc" && find . -printf '%p %s %m %T@\n' | sort)
+
+# mount, working folder, program, environment (HOME unset in most: fontconfig has no cache).
+mount="/media/My Disc:1"
+run_variant() {
+    local label=$1 chdir=$2 program=$3
+    shift 3
+    KIT_ENV=("$@")
+    kit_empty_root "$mount" "$disc" "$chdir" -- "$program"
+    local win
+    win=$(e2e_wait_window Install)
+    if [ "$label" = absolute ]; then
+        kit_wait_document "$win" "$work/kit-window.png"
+        kit_no_information
+    fi
+    kit_close "$win"
+    echo "ok: $label"
+}
+run_variant absolute / "$mount/autorun"
+run_variant "relative, with a HOME" "$mount" ./autorun HOME=/tmp/home
+run_variant "other working folder" /tmp "../media/My Disc:1/autorun"
+# A link from a writable place: bwrap makes it inside the empty root.
+KIT_ENV=()
+kit_empty_root "$mount" "$disc" / -- --symlink "$mount/autorun" /tmp/start-here /tmp/start-here
+win=$(e2e_wait_window Install)
+kit_close "$win"
+echo "ok: symbolic link"
+
+after=$(cd "$disc" && find . -printf '%p %s %m %T@\n' | sort)
+[ "$before" = "$after" ] || e2e_fail "the kit's files changed: $(diff <(echo "$before") <(echo "$after"))"
+echo "PASS"

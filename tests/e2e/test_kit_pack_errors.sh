@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# autorun-pack refuses what it cannot pack, one row per case: a clear message naming the
+# problem, an exit status that is not 0, and nothing written or overwritten anywhere.
+# Usage: test_kit_pack_errors.sh AUTORUN_PACK DEMO_DISC WORKDIR
+set -uo pipefail
+pack=$1 demo=$2 work=$3
+rm -rf "$work"
+area="$work/area" # everything the rows point at; the messages go beside it
+mkdir -p "$area"
+cd "$area" || exit 1
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The places the rows use.
+mkdir -p disc nolis full readonly
+cp -R "$demo/." disc/
+echo "a readme" >nolis/README.txt
+echo "kept" >full/kept.txt
+echo "an image already" >old.iso
+mkdir -p withautorun && cp -R "$demo/." withautorun/ && echo "old" >withautorun/autorun
+chmod a-w readonly
+
+snapshot() { find "$area" -printf '%p %y %s %m %T@\n' | sort; }
+
+# label | expected message (part) | arguments
+rows=(
+    "no install.lis|has no install.lis|nolis out1"
+    "no such SOURCE|is not a folder|missing out2"
+    "OUTPUT folder not empty|exists and is not empty|disc full"
+    "OUTPUT image not empty|exists and is not empty|disc old.iso"
+    "OUTPUT folder read-only|read-only|disc readonly"
+    "OUTPUT in a read-only folder|read-only|disc readonly/out3"
+    "image in a read-only folder|read-only|disc readonly/out.iso"
+    "SOURCE holds OUTPUT|SOURCE holds OUTPUT|disc disc/out4"
+    "SOURCE holds OUTPUT image|SOURCE holds OUTPUT|disc disc/docs/out.iso"
+    "OUTPUT is SOURCE|SOURCE holds OUTPUT|disc disc/"
+    "SOURCE has its own autorun|already holds \"autorun\"|withautorun out5"
+    "OUTPUT's folder missing|does not exist|disc nowhere/out6"
+    "one argument|usage:|disc"
+)
+for row in "${rows[@]}"; do
+    IFS='|' read -r label expected arguments <<<"$row"
+    read -r -a argv <<<"$arguments"
+    before=$(snapshot)
+    "$pack" "${argv[@]}" >"$work/out.txt" 2>&1
+    status=$?
+    after=$(snapshot)
+    [ "$status" != 0 ] || fail "$label: exit status 0"
+    grep -qF -- "$expected" "$work/out.txt" || fail "$label: message '$(cat "$work/out.txt")' lacks '$expected'"
+    [ "$before" = "$after" ] || fail "$label: something was written: $(diff <(echo "$before") <(echo "$after"))"
+    echo "ok: $label: $(head -n 1 "$work/out.txt")"
+done
+
+# A folder on a read-only file system (root may write where permissions say no).
+if command -v bwrap >/dev/null; then
+    mkdir -p rofs
+    before=$(snapshot)
+    bwrap --dev-bind / / --ro-bind "$area/rofs" "$area/rofs" "$pack" disc rofs >"$work/out.txt" 2>&1
+    status=$?
+    after=$(snapshot)
+    [ "$status" != 0 ] || fail "read-only file system: exit status 0"
+    grep -qF "read-only" "$work/out.txt" || fail "read-only file system: $(cat "$work/out.txt")"
+    [ "$before" = "$after" ] || fail "read-only file system: something was written"
+    echo "ok: read-only file system: $(head -n 1 "$work/out.txt")"
+fi
+echo "PASS"
