@@ -1,10 +1,12 @@
 // Start-up of the launcher as the program runs it (application object, Form1 loading the
 // catalogue beside this executable, the splitter's data module, the maximised window), ending
-// as soon as the window has been painted. bench/startup.sh times it beside firstpaint_bare.
+// as soon as the window has been painted. bench/startup.sh times it beside firstpaint_bare;
+// bench/kit.sh times it in a disc kit (firstpaint_kit) beside the same on the system's libraries.
 
 #include "MySplitu.h"
 #include "Unit1.h"
 #include "guardedapplication.h"
+#include "kitsettings.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -33,6 +35,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    applyKitSettings(); // as main does: in a disc kit, the kit's settings
     GuardedApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
     TForm1 form;

@@ -93,7 +93,7 @@ bool isIso(const fs::path &output)
 bool writable(const fs::path &path)
 {
     struct stat info
-    { };
+    {};
     return access(path.c_str(), W_OK) == 0 && stat(path.c_str(), &info) == 0
         && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
@@ -283,6 +283,11 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
     }
     if (!error.empty())
         return error;
+    if (!parts.icudata.empty()) {
+        const auto icudata = libraries.find(fs::path(parts.icudata).filename().string());
+        if (icudata != libraries.end())
+            icudata->second = parts.icudata;
+    }
     if (!libraries.count(fs::path(loader).filename().string()))
         return "the dynamic loader is not among the launcher's libraries";
     std::vector<fs::path> fonts;

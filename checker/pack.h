@@ -23,8 +23,9 @@ struct PackOptions
 struct KitParts
 {
     std::string launcher; // the launcher program, linked to find its libraries in $ORIGIN/lib
-    std::string start; // the statically linked root program
-    std::string plugins; // Qt's plugin folder
+    std::string start;    // the statically linked root program
+    std::string plugins;  // Qt's plugin folder
+    std::string icudata;  // ICU's data library with only what the launcher uses; empty: the host's
 };
 
 /// A volume label ISO 9660 allows: upper-case letters, digits and "_", at most 32 characters;

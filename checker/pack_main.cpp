@@ -53,6 +53,7 @@ int main(int argc, char *argv[])
     KitParts parts;
     parts.launcher = AUTORUN_KIT_LAUNCHER;
     parts.start = AUTORUN_KIT_START;
+    parts.icudata = AUTORUN_KIT_ICUDATA;
     parts.plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
 
     std::vector<std::string> log;

@@ -9,7 +9,7 @@ packages=(
     libbenchmark-dev
     xvfb xauth xdotool openbox x11-utils imagemagick
     fonts-dejavu-core fonts-liberation2 python3 clang-format-14
-    bubblewrap xorriso tesseract-ocr tesseract-ocr-eng vmtouch binutils dosfstools mtools
+    bubblewrap xorriso icu-devtools tesseract-ocr tesseract-ocr-eng vmtouch binutils dosfstools mtools
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
