@@ -318,7 +318,7 @@ int startDetached(const std::vector<std::string> &argv, const std::string &worki
     return n == sizeof error ? error : 0;
 }
 
-void setStartEnvironment(std::vector<std::string> environment)
+void setStartEnvironment(std::optional<std::vector<std::string>> environment)
 {
     startEnvironment() = std::move(environment);
 }

@@ -72,7 +72,8 @@ int startDetached(const std::vector<std::string> &argv, const std::string &worki
 /// opener. Until it is set: the launcher's own environment at the time of each start. A
 /// launcher that changes its own environment for itself (the disc kit) sets it first to the
 /// environment it was started with, so nothing of its own reaches the programs it starts.
-void setStartEnvironment(std::vector<std::string> environment);
+/// std::nullopt goes back to the launcher's own.
+void setStartEnvironment(std::optional<std::vector<std::string>> environment);
 
 class LinuxShell : public ShellBackend
 {

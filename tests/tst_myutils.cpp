@@ -96,6 +96,7 @@ private slots:
     void handsTargetsToTheOpenerAsOneArgument();
     void opensAnExecutableDocumentWithTheOpener();
     void startsTheSameFileTwice();
+    void startsProgramsWithTheStartEnvironment();
     void failsQuietly_data();
     void failsQuietly();
 
@@ -123,6 +124,7 @@ void tst_Myutils::init()
 void tst_Myutils::cleanup()
 {
     setShellBackend(nullptr);
+    setStartEnvironment(std::nullopt);
     qputenv("PATH", m_savedPath);
     QDir::setCurrent(m_savedCurrent);
     m_dir.reset();
@@ -548,6 +550,28 @@ void tst_Myutils::handsTargetsToTheOpenerAsOneArgument()
         QCOMPARE(readAll(path("opened.pwd")), QFile::encodeName(m_dir->path()) + "\n");
     for (const char *marker : {"pwned", "pwned2", "pwned3"})
         QVERIFY(!QFile::exists(path(marker)));
+}
+
+void tst_Myutils::startsProgramsWithTheStartEnvironment()
+{
+    // A launcher that changes its own environment after keeping the one it was started with
+    // (the disc kit): programs and the opener get the kept one, and the opener is found on its
+    // PATH, not on the launcher's.
+    const QByteArray out = QFile::encodeName(m_dir->path());
+    QVERIFY(writeFile(path("setup"),
+        "#!/bin/sh\nprintf '%s\\n' \"${STARTED-unset}\" \"${CHANGED-unset}\" > '" + out + "/env.part'\nmv '" + out
+            + "/env.part' '" + out + "/env'\n",
+        executable));
+    setStartEnvironment(Strings {"PATH=" + str(path("bin")) + ":/usr/bin:/bin", "STARTED=as it was"});
+    qputenv("PATH", "/usr/bin:/bin");
+    qputenv("CHANGED", "by the launcher");
+    QVERIFY(ShellLaunch(str(path("setup")), "", "", 5) > 32);
+    QTRY_VERIFY(QFile::exists(path("env")));
+    QCOMPARE(readAll(path("env")), QByteArray("as it was\nunset\n"));
+    QVERIFY(ShellLaunch("https://example.com/", "", "", 0) > 32);
+    QTRY_VERIFY(QFile::exists(path("opened")));
+    QCOMPARE(readArguments(path("opened")), Strings {"https://example.com/"});
+    qunsetenv("CHANGED");
 }
 
 void tst_Myutils::opensAnExecutableDocumentWithTheOpener()
