@@ -41,7 +41,7 @@ kit_empty_root() {
     bwrap --unshare-all --die-with-parent --new-session \
         --dev /dev --proc /proc --tmpfs /tmp --dir /tmp/.X11-unix --bind "$socket" "$socket" \
         --ro-bind "$disc" "$mount" --chdir "$chdir" "${environment[@]}" \
-        "$@" >"$E2E_WORK/autorun.log" 2>&1 &
+        "$@" >"$E2E_WORK/autorun.log" 2>&1 {E2E_LOCK_FD}>&- &
     E2E_PID=$!
     E2E_PIDS="$E2E_PIDS $E2E_PID"
 }

@@ -45,7 +45,7 @@ environment=(--clearenv)
 for entry in "${started[@]}"; do
     environment+=(--setenv "${entry%%=*}" "${entry#*=}")
 done
-bwrap --dev-bind / / "${hide[@]}" --chdir "$work" "${environment[@]}" -- "$disc/autorun" >"$E2E_WORK/autorun.log" 2>&1 &
+bwrap --dev-bind / / "${hide[@]}" --chdir "$work" "${environment[@]}" -- "$disc/autorun" >"$E2E_WORK/autorun.log" 2>&1 {E2E_LOCK_FD}>&- &
 E2E_PID=$!
 E2E_PIDS="$E2E_PIDS $E2E_PID"
 win=$(e2e_wait_window Install)
