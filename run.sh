@@ -9,7 +9,7 @@ bash scripts/deps.sh
 
 echo "== build (build/)"
 bash scripts/configure.sh build
-cmake --build build --target autorun autorun-check rtf2text -j "$(nproc)"
+cmake --build build --target autorun autorun-check autorun-pack rtf2text -j "$(nproc)"
 
 disc="$PWD/build/demo-disc"
 rm -rf "$disc"

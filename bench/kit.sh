@@ -43,12 +43,36 @@ e2e_lay_out_disc examples/demo "$work/system" "$build/bench/firstpaint_launcher"
 python3 bench/startup.py "$runs" "system=$work/system/autorun" "kit=$work/disc/autorun"
 
 echo "== cold start: read from the medium until the first paint"
-resident() { vmtouch "$work/disc" | awk '/Resident Pages/ { print $NF, "(" $3 " pages)" }'; }
-"$work/disc/autorun" # the user's fontconfig cache now holds the kit's fonts
-vmtouch -q -e "$work/disc"
+# The medium: as root, an ext4 image mounted read-only through a loop device whose read-ahead
+# is a CD-ROM drive's (128 KB), so the pages counted are what a drive would read; otherwise
+# the kit's folder where it is, with this disk's read-ahead.
+medium="$work/disc"
+if [ "$(id -u)" = 0 ] && command -v mkfs.ext4 >/dev/null && losetup -f >/dev/null 2>&1; then
+    truncate -s 256M "$work/medium.img"
+    mkfs.ext4 -q -F "$work/medium.img"
+    mkdir -p "$work/medium"
+    if mount -o loop "$work/medium.img" "$work/medium"; then
+        trap 'umount "$work/medium" 2>/dev/null; _e2e_cleanup' EXIT
+        cp -a "$work/disc/." "$work/medium/"
+        mount -o remount,ro "$work/medium"
+        blockdev --setra 256 "$(findmnt -n -o SOURCE "$work/medium")"
+        medium="$work/medium"
+    fi
+fi
+device=$(findmnt -n -o SOURCE --target "$medium")
+echo "medium: $medium on $device, read-ahead $(blockdev --getra "$device" 2>/dev/null || echo '?') sectors"
+resident() { vmtouch "$medium" | awk '/Resident Pages/ { split($4, size, "/"); print size[1], "read (" $3 " pages, " $5 " of the disc)" }'; }
+"$medium/autorun" # the user's fontconfig cache now holds the kit's fonts
+vmtouch -q -e "$medium"
 echo "after eviction: $(resident)"
-"$work/disc/autorun"
+"$medium/autorun"
 echo "start with the user's font cache written: $(resident)"
-vmtouch -q -e "$work/disc"
-HOME="$work/fresh-home" "$work/disc/autorun"
+vmtouch -q -e "$medium"
+HOME="$work/fresh-home" "$medium/autorun"
 echo "first start on a machine (no font cache yet): $(resident)"
+echo "the files read most (pages read / pages):"
+vmtouch -q -e "$medium"
+"$medium/autorun"
+while IFS= read -r -d '' file; do
+    vmtouch "$file" | awk -v f="${file#"$medium"/}" '/Resident Pages/ { split($3, p, "/"); print p[1], $3, f }'
+done < <(find "$medium/.autorun-kit" -type f -print0) | sort -rn | head -n 10 | awk '{ printf "    %-11s %s\n", $2, $3 }'
