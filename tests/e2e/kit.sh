@@ -5,8 +5,9 @@
 #   kit_empty_root MOUNT DISC CHDIR -- [BWRAP_OPTIONS..] PROGRAM ARGS..
 #                                  start PROGRAM in an empty root under bwrap: only DISC
 #                                  (read-only, at MOUNT), /dev, /proc, a tmpfs /tmp and the X
-#                                  server's socket, no network, an environment of DISPLAY and
-#                                  what KIT_ENV (an array of NAME=value) adds; sets E2E_PID
+#                                  server's socket, no network, an environment of DISPLAY, the
+#                                  sanitizers' settings and what KIT_ENV (an array of
+#                                  NAME=value) adds; sets E2E_PID
 #   kit_wait_document WIN FILE     wait until the window shows the demo's first document with
 #                                  its text drawn (read back by OCR); FILE gets the screenshot
 #   kit_close WIN                  Close (Alt+C), then the launcher must end with status 0
@@ -34,7 +35,11 @@ kit_empty_root() {
     local socket=/tmp/.X11-unix/X$display
     [ -S "$socket" ] || e2e_fail "the X server's socket $socket is missing"
     local -a environment=(--clearenv --setenv DISPLAY ":$display")
-    local entry
+    local entry name
+    # The sanitizers' settings of an instrumented build reach the kit's launcher.
+    for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+        [ -z "${!name:-}" ] || environment+=(--setenv "$name" "${!name}")
+    done
     for entry in "${KIT_ENV[@]}"; do
         environment+=(--setenv "${entry%%=*}" "${entry#*=}")
     done

@@ -41,6 +41,9 @@ started=(
     "LD_LIBRARY_PATH=$libdir" "LD_PRELOAD=$libdir/libm.so.6" "QT_PLUGIN_PATH=$libdir/qt6/plugins"
     "QT_QPA_PLATFORM=wayland" "FONTCONFIG_FILE=/etc/fonts/fonts.conf" "XKB_CONFIG_ROOT=/usr/share/X11/xkb"
 )
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do # an instrumented build's settings
+    [ -z "${!name:-}" ] || started+=("$name=${!name}")
+done
 environment=(--clearenv)
 for entry in "${started[@]}"; do
     environment+=(--setenv "${entry%%=*}" "${entry#*=}")
