@@ -58,6 +58,16 @@ constexpr char16_t kCp1252High[32] = {
 
 } // namespace
 
+std::string_view headOf(std::string_view bytes, std::size_t limit)
+{
+    if (bytes.size() <= limit)
+        return bytes;
+    std::size_t cut = limit;
+    while (cut > 0 && cut + 4 > limit && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    return bytes.substr(0, cut);
+}
+
 QString toDisplay(std::string_view bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -26,5 +26,9 @@ std::string UpperCase(std::string_view text);
 /// The bytes as shown on screen: UTF-8 when they are valid UTF-8, otherwise Windows-1252.
 QString toDisplay(std::string_view bytes);
 
+/// At most the first limit bytes, not cutting a UTF-8 sequence in two: what a control shows
+/// of a text far longer than it has room for (Qt lays out a text whole, on every paint).
+std::string_view headOf(std::string_view bytes, std::size_t limit);
+
 /// A QString (a path or a text from Qt) as the byte string the system keeps (UTF-8).
 std::string fromQString(const QString &text);

@@ -6,6 +6,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <string_view>
+
 void TCanvas::applyPenAndBrush()
 {
     static constexpr Qt::PenStyle penStyles[]
@@ -74,6 +77,8 @@ void TCanvas::TextRect(const QRect &rect, int x, int y, const std::string &text)
     m_painter->setClipRect(rect, Qt::IntersectClip);
     m_painter->setFont(font);
     m_painter->setPen(m_font.Color());
-    m_painter->drawText(x, y + metrics.ascent(), toDisplay(text));
+    // Only what fits in the rectangle shows, a pixel or more per character of up to 4 bytes.
+    const std::size_t room = 4 * (static_cast<std::size_t>(std::max(rect.right() - x, 0)) + 64);
+    m_painter->drawText(x, y + metrics.ascent(), toDisplay(headOf(text, room)));
     m_painter->restore();
 }

@@ -112,7 +112,8 @@ void TLabel::adjustBounds()
 {
     if (!m_autoSize)
         return;
-    const QString text = toDisplay(m_caption);
+    // A caption longer than any screen shows is measured by its first part.
+    const QString text = toDisplay(headOf(m_caption, 256 * 1024));
     const int h = textHeight(text, font(), width(), m_wordWrap);
     if (m_wordWrap) {
         if (h != height())
@@ -138,5 +139,9 @@ void TLabel::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), m_color);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    painter.drawText(rect(), textFlags(), toDisplay(m_caption));
+    // Lines show from the top: what follows the lines that fit is never seen. A line holds at
+    // most a character per pixel, each of up to 4 bytes and maybe a "&" before it.
+    const std::size_t lines = static_cast<std::size_t>(height() / std::max(painter.fontMetrics().lineSpacing(), 1)) + 2;
+    const std::size_t room = 8 * lines * (static_cast<std::size_t>(width()) + 64);
+    painter.drawText(rect(), textFlags(), toDisplay(headOf(m_caption, room)));
 }

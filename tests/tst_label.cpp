@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QTest>
 
+#include <string>
+
 class tst_Label : public QObject
 {
     Q_OBJECT
@@ -15,6 +17,8 @@ private slots:
     void sizesItsHeightToTheWrappedText();
     void keepsItsSizeWithoutAutoSize();
     void readsAsStaticTextWithTheShownCaption();
+    void showsTheSameOfAnEndlessCaption_data();
+    void showsTheSameOfAnEndlessCaption();
 };
 
 // clang-format off
@@ -87,6 +91,37 @@ void tst_Label::readsAsStaticTextWithTheShownCaption()
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::StaticText);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Tom & Jerry"));
+}
+
+// A caption far longer than the label shows (a disc's 50 MB description) paints as its first
+// part does: the label lays out only what can be seen.
+void tst_Label::showsTheSameOfAnEndlessCaption_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("words, wrapped") << QByteArray("word ") << true;
+    QTest::newRow("one word, wrapped") << QByteArray("x") << true;
+    QTest::newRow("UTF-8, one line") << QByteArray("\xe2\x82\xac ") << false;
+    QTest::newRow("accelerator marks") << QByteArray("&&a ") << true;
+}
+
+void tst_Label::showsTheSameOfAnEndlessCaption()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(bool, wrap);
+    std::string endless;
+    while (endless.size() < 2 * 1024 * 1024)
+        endless += word.toStdString();
+    auto shown = [wrap](const std::string &caption) {
+        TLabel label;
+        label.setAutoSize(false);
+        label.setWordWrap(wrap);
+        label.resize(300, 112);
+        label.setCaption(caption);
+        return label.grab().toImage();
+    };
+    // 8 KB more than fill the label, and are drawn whole.
+    QCOMPARE(shown(endless), shown(endless.substr(0, 8 * 1024)));
 }
 
 QTEST_MAIN(tst_Label)

@@ -15,6 +15,8 @@ private slots:
     void upperCaseChangesOnlyAtoZ();
     void displayIsUtf8ElseWindows1252_data();
     void displayIsUtf8ElseWindows1252();
+    void headKeepsUtf8SequencesWhole_data();
+    void headKeepsUtf8SequencesWhole();
     void titleRule_data();
     void titleRule();
     void errorTextAppendsDotAfterDotInByteOrder_data();
@@ -70,15 +72,45 @@ void tst_PlatformTexts::displayIsUtf8ElseWindows1252()
 }
 
 // clang-format off
+// clang-format off
+void tst_PlatformTexts::headKeepsUtf8SequencesWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("short text whole")      << QByteArray("abc")                  << 5 << QByteArray("abc");
+    QTest::newRow("cut at the limit")      << QByteArray("abcdef")               << 4 << QByteArray("abcd");
+    QTest::newRow("not inside a sequence") << QByteArray("ab\xe2\x82\xac" "cd") << 4 << QByteArray("ab");
+    QTest::newRow("after a sequence")      << QByteArray("ab\xe2\x82\xac" "cd") << 5 << QByteArray("ab\xe2\x82\xac");
+    QTest::newRow("Windows-1252 bytes")    << QByteArray("a\xe9\xe9\xe9")        << 2 << QByteArray("a\xe9");
+    QTest::newRow("nothing")               << QByteArray("abc")                  << 0 << QByteArray();
+}
+// clang-format on
+
+void tst_PlatformTexts::headKeepsUtf8SequencesWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, limit);
+    QFETCH(QByteArray, expected);
+    const std::string text = bytes.toStdString();
+    const std::string_view head = headOf(text, static_cast<std::size_t>(limit));
+    QCOMPARE(QByteArray(head.data(), static_cast<qsizetype>(head.size())), expected);
+}
+
 void tst_PlatformTexts::titleRule_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("upper with extension") << "/media/cd/SETUP.EXE" << "Setup";
-    QTest::newRow("first letter kept") << "/x/autorun" << "autorun";
-    QTest::newRow("first dot cuts") << "/x/My.Disc.Launcher" << "My";
-    QTest::newRow("rest lowered") << "aUTORUN" << "autorun";
-    QTest::newRow("capital first kept") << "/x/DiscMenu" << "Discmenu";
+    QTest::newRow("upper with extension") << "/media/cd/SETUP.EXE"
+                                          << "Setup";
+    QTest::newRow("first letter kept") << "/x/autorun"
+                                       << "autorun";
+    QTest::newRow("first dot cuts") << "/x/My.Disc.Launcher"
+                                    << "My";
+    QTest::newRow("rest lowered") << "aUTORUN"
+                                  << "autorun";
+    QTest::newRow("capital first kept") << "/x/DiscMenu"
+                                        << "Discmenu";
 }
 // clang-format on
 
