@@ -6,6 +6,8 @@
 #include "paths.h"
 #include "stringlist.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // Pictures in list views and in tabs whose mode is not exactly "S" are this size.
@@ -114,6 +116,9 @@ struct Loader
     {
         observer = lineObserver;
         catalogue.itemcount = 0;
+        // The lines go when loading ends, also at an error; the splitter's program-wide cursor
+        // keeps its own copy of what it has not returned yet.
+        const auto keepRemainder = qScopeGuard([] { TMysplit::KeepRemainder(); });
         for (std::size_t i = 0; i < lines.Count(); ++i) {
             const std::string_view line = lines.line(i);
             lineNumber = static_cast<int>(i + 1);

@@ -1,6 +1,7 @@
 // The catalogue loader over small discs written to temporary folders: the grammar, the tab
 // table, pictures and their sizes, failures that stop loading, and the first view's rules.
 
+#include "MySplitu.h"
 #include "catalogue.h"
 #include "errors.h"
 #include "paths.h"
@@ -157,6 +158,8 @@ private slots:
     void catalogueNameIgnoresCase();
     void observerSeesEveryLineRead();
     void loadingFromTextMatchesFile();
+    void splitterKeepsTheRestAfterLoading_data();
+    void splitterKeepsTheRestAfterLoading();
     void firstView_data();
     void firstView();
     void itemLookupChecksIndex_data();
@@ -499,6 +502,35 @@ void tst_Catalogue::loadingFromTextMatchesFile()
     QCOMPARE(describeTabs(fromText), describeTabs(fromFile.catalogue));
     QCOMPARE(describeItems(fromText), describeItems(fromFile.catalogue));
     QCOMPARE(describeItems(fromText), QString("[] | [A] title=x pic=64x32 | [B] pic=48x48"));
+}
+
+void tst_Catalogue::splitterKeepsTheRestAfterLoading_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("rest"); // what SplitNext gives after loading, field by field
+    QTest::newRow("tab line") << QByteArray("1\n0,M,Tab,rest,more") << QByteArray("rest|more");
+    QTest::newRow("attribute line, line end") << QByteArray("1\n2,TITLE,t,x,y\r\n") << QByteArray("x|y");
+    QTest::newRow("unknown key reads no value") << QByteArray("2,COLOR,red,x") << QByteArray("red|x");
+    QTest::newRow("stopped at a missing picture")
+        << QByteArray("1\n2,PICTURE,gone.bmp,x\n0,M,B,late") << QByteArray("x");
+}
+
+void tst_Catalogue::splitterKeepsTheRestAfterLoading()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, rest);
+    Disc disc;
+    TCatalogue catalogue;
+    catalogue.basepath = disc.basepath;
+    try {
+        LoadCatalogueText(catalogue, std::string_view(text.constData(), std::size_t(text.size())), {});
+    } catch (const EFOpenError &) {}
+    // The loaded lines are gone: the program-wide cursor must still hold the rest of the last line split.
+    QByteArrayList fields;
+    while (!TMysplit::SplitDone())
+        fields << QByteArray::fromStdString(TMysplit::SplitNext());
+    QCOMPARE(fields.join('|'), rest);
+    QCOMPARE(TMysplit::SplitNext(), std::string());
 }
 
 void tst_Catalogue::firstView_data()

@@ -11,3 +11,14 @@ std::string TMysplit::SplitFirst(std::string_view text, std::string_view delimit
     owned.swap(copy);
     return std::string(SplitFirstView(owned, delimiter));
 }
+
+void TMysplit::KeepRemainder()
+{
+    mysplit_detail::Cursor &c = mysplit_detail::cursor;
+    if (c.text.data() == c.owned.data() && c.text.size() == c.owned.size())
+        return;
+    std::string rest(c.text.substr(c.offset));
+    c.owned.swap(rest);
+    c.text = c.owned;
+    c.offset = 0;
+}

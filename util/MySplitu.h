@@ -76,6 +76,10 @@ public:
         mysplit_detail::Cursor &c = mysplit_detail::cursor;
         return c.done ? std::string_view() : c.takeField();
     }
+
+    /// Ends the caller's hold on the text given to SplitFirstView: the cursor copies what is
+    /// left of it, so SplitNext goes on as before after the caller's text is gone.
+    static void KeepRemainder();
 };
 
 /// The program's data module instance; created after the launcher window, used by nobody:
