@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,8 +120,8 @@ std::optional<Shebang> parseShebang(const std::string &head)
 {
     if (head.size() < 2 || head[0] != '#' || head[1] != '!')
         return std::nullopt;
-    const std::size_t newline = head.find('\n');
-    const std::string line = head.substr(2, newline == std::string::npos ? std::string::npos : newline - 2);
+    const std::size_t lineEnd = head.find_first_of("\r\n");
+    const std::string line = head.substr(2, lineEnd == std::string::npos ? std::string::npos : lineEnd - 2);
     std::size_t i = 0;
     while (i < line.size() && isBlank(line[i]))
         ++i;
@@ -200,7 +201,47 @@ std::string findOnPath(const std::string &name, const std::string &path)
     return {};
 }
 
-ShellStart planShellStart(const ShellRequest &request, const std::string &path, bool openerOnly)
+namespace {
+
+ShellStart nothing(ShellStart start, ShellStart::Problem problem, int failure)
+{
+    start.kind = ShellStart::Kind::Nothing;
+    start.argv.clear();
+    start.problem = problem;
+    start.failure = failure;
+    return start;
+}
+
+std::string folderOf(const std::string &file)
+{
+    return file.substr(0, file.rfind('/') + 1);
+}
+
+bool isProgram(const std::string &file)
+{
+    struct stat info
+    {};
+    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0;
+}
+
+// Whether execve takes these arguments with the launcher's environment: each string within
+// MAX_ARG_STRLEN (32 pages) and all of them, with their pointers, within ARG_MAX.
+bool fitsExec(const std::vector<std::string> &argv)
+{
+    constexpr std::size_t maxString = 32 * 4096;
+    const long argMax = sysconf(_SC_ARG_MAX);
+    std::size_t total = 0;
+    for (const std::string &argument : argv) {
+        if (argument.size() + 1 > maxString)
+            return false;
+        total += argument.size() + 1 + sizeof(char *);
+    }
+    for (char **variable = environ; variable && *variable; ++variable)
+        total += std::strlen(*variable) + 1 + sizeof(char *);
+    return argMax <= 0 || total <= static_cast<std::size_t>(argMax);
+}
+
+ShellStart planStart(const ShellRequest &request, const std::string &path, bool openerOnly)
 {
     ShellStart start;
     start.workingDirectory = request.directory;
@@ -208,49 +249,73 @@ ShellStart planShellStart(const ShellRequest &request, const std::string &path, 
     if (file.empty())
         return start;
 
-    struct stat info
-    {};
-    const bool exists = stat(file.c_str(), &info) == 0;
-    if (exists && S_ISREG(info.st_mode) && !openerOnly) {
-        const std::vector<std::string> parameters = splitParameters(request.parameters);
-        if (access(file.c_str(), X_OK) == 0) {
-            start.kind = ShellStart::Kind::Direct;
-            start.argv.push_back(absolutePath(file));
-            start.argv.insert(start.argv.end(), parameters.begin(), parameters.end());
-            return start;
-        }
-        if (const std::optional<Shebang> shebang = parseShebang(readHead(file))) {
-            start.kind = ShellStart::Kind::Interpreter;
-            start.argv.push_back(shebang->interpreter);
-            if (!shebang->argument.empty())
-                start.argv.push_back(shebang->argument);
-            start.argv.push_back(absolutePath(file));
-            start.argv.insert(start.argv.end(), parameters.begin(), parameters.end());
-            return start;
-        }
-    }
-
-    std::string target;
-    if (exists) {
-        target = absolutePath(file); // never taken for an option, whatever the name holds
-    } else if (hasUrlScheme(file)) {
-        target = file;
+    if (hasUrlScheme(file)) {
+        // An address, whatever the current folder holds under that name.
+        std::string target = file;
         // Schemes are case-insensitive; openers look up their handler by the lower-case name.
         for (std::size_t i = 0; target[i] != ':'; ++i) {
             if (target[i] >= 'A' && target[i] <= 'Z')
                 target[i] = static_cast<char>(target[i] - 'A' + 'a');
         }
+        start.argv = {std::string(), target};
     } else {
-        start.failure = ShellResult::FileNotFound;
-        return start;
+        struct stat info
+        {};
+        if (stat(file.c_str(), &info) != 0)
+            return nothing(start, ShellStart::Problem::Missing, ShellResult::FileNotFound);
+        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+            return nothing(start, ShellStart::Problem::NotAFile, ShellResult::AccessDenied);
+        if (S_ISREG(info.st_mode) && !openerOnly) {
+            const std::vector<std::string> parameters = splitParameters(request.parameters);
+            if (access(file.c_str(), X_OK) == 0) {
+                start.kind = ShellStart::Kind::Direct;
+                start.argv.push_back(absolutePath(file));
+                start.argv.insert(start.argv.end(), parameters.begin(), parameters.end());
+                return start;
+            }
+            if (const std::optional<Shebang> shebang = parseShebang(readHead(file))) {
+                std::string interpreter = shebang->interpreter;
+                if (interpreter.front() != '/') {
+                    const std::string folder
+                        = request.directory.empty() ? folderOf(absolutePath(file)) : request.directory;
+                    interpreter
+                        = absolutePath(folder + (folder.empty() || folder.back() == '/' ? "" : "/") + interpreter);
+                }
+                if (!isProgram(interpreter))
+                    return nothing(start, ShellStart::Problem::MissingInterpreter, ShellResult::FileNotFound);
+                start.kind = ShellStart::Kind::Interpreter;
+                start.argv.push_back(interpreter);
+                if (!shebang->argument.empty())
+                    start.argv.push_back(shebang->argument);
+                start.argv.push_back(absolutePath(file));
+                start.argv.insert(start.argv.end(), parameters.begin(), parameters.end());
+                return start;
+            }
+        }
+        start.argv = {std::string(), absolutePath(file)}; // never taken for an option, whatever the name holds
     }
-    const std::string opener = findOnPath("xdg-open", path);
-    if (opener.empty()) {
+    start.argv[0] = findOnPath("xdg-open", path);
+    if (start.argv[0].empty()) {
+        // The arguments are kept until their length is checked.
+        start.problem = ShellStart::Problem::NoOpener;
         start.failure = ShellResult::NoAssociation;
         return start;
     }
     start.kind = ShellStart::Kind::Opener;
-    start.argv = {opener, target};
+    return start;
+}
+
+} // namespace
+
+ShellStart planShellStart(const ShellRequest &request, const std::string &path, bool openerOnly)
+{
+    ShellStart start = planStart(request, path, openerOnly);
+    if (!start.argv.empty() && !fitsExec(start.argv))
+        return nothing(start, ShellStart::Problem::TooLong, ShellResult::FileNotFound);
+    if (start.kind == ShellStart::Kind::Nothing)
+        start.argv.clear();
+    else
+        start.problem = ShellStart::Problem::None;
     return start;
 }
 

@@ -35,14 +35,27 @@ struct ShellStart
         Interpreter,
         Opener
     };
+    /// Why nothing is started (kind Nothing).
+    enum class Problem
+    {
+        None,
+        Missing,            // no such file or folder
+        NotAFile,           // a device, a pipe or a socket: no document, never opened
+        MissingInterpreter, // the interpreter its "#!" line names is no program here
+        NoOpener,           // no xdg-open on PATH
+        TooLong,            // more than the system takes for a program's arguments
+    };
     Kind kind = Kind::Nothing;
     std::vector<std::string> argv;
     std::string workingDirectory;
     int failure = ShellResult::FileNotFound; // the result when kind is Nothing
+    Problem problem = Problem::Missing;
 };
 
 /// The interpreter line of a script: "#!", optional blanks, the interpreter, and the rest of
-/// the line with its outer blanks removed as one optional argument (Linux's rule).
+/// the line with its outer blanks removed as one optional argument (Linux's rule). The line
+/// ends at LF or CR: a script saved on Windows names "/bin/sh", not "/bin/sh\r". "#!" without
+/// a name is no interpreter line (the kernel refuses it too).
 struct Shebang
 {
     std::string interpreter;
@@ -61,7 +74,12 @@ std::vector<std::string> splitParameters(const std::string &parameters);
 std::string findOnPath(const std::string &name, const std::string &path);
 
 /// Decides how a request is started, looking at the file system and at `path` but starting
-/// nothing. `openerOnly` skips the direct and interpreter forms.
+/// nothing. `openerOnly` skips the direct and interpreter forms. A target with a URL scheme is
+/// an address, handed to the opener without looking for a file of that name. A folder goes to
+/// the opener; a device, pipe or socket is never opened. An interpreter named without a folder
+/// ("#!sh") is looked for in the working folder, as the kernel does, or in the script's own
+/// folder when the request has none. Arguments longer than the system takes start nothing.
+/// The catalogue checker asks the same question, so it says what the launcher will do.
 ShellStart planShellStart(const ShellRequest &request, const std::string &path, bool openerOnly = false);
 
 /// Starts argv detached in workingDirectory; returns 0 or the errno of the failed step.

@@ -237,6 +237,14 @@ void tst_Myutils::parsesInterpreterLines_data()
     QTest::newRow("not a script") << std::string("MZ\x90") << false << std::string() << std::string();
     QTest::newRow("hash only") << std::string("#/bin/sh\n") << false << std::string() << std::string();
     QTest::newRow("no interpreter") << std::string("#!   \n/bin/sh") << false << std::string() << std::string();
+    QTest::newRow("saved on Windows") << std::string("#!/bin/sh\r\necho\r\n") << true << std::string("/bin/sh")
+                                      << std::string();
+    QTest::newRow("argument before CR LF")
+        << std::string("#!/bin/sh -e \r\n") << true << std::string("/bin/sh") << std::string("-e");
+    QTest::newRow("CR alone ends the line")
+        << std::string("#!/bin/sh\recho") << true << std::string("/bin/sh") << std::string();
+    QTest::newRow("#! alone") << std::string("#!\r\n") << false << std::string() << std::string();
+    QTest::newRow("relative interpreter") << std::string("#!sh\n") << true << std::string("sh") << std::string();
     QTest::newRow("empty file") << std::string() << false << std::string() << std::string();
     QTest::newRow("lone #") << std::string("#") << false << std::string() << std::string();
 }
@@ -369,6 +377,27 @@ void tst_Myutils::plansHowToStart_data()
         << "" << std::string() << none << none << true << K::Nothing << Strings{} << 2;
     QTest::newRow("no opener on PATH") << "doc" << std::string("@/read me.txt") << none << none << false << K::Nothing
                                        << Strings{} << 31;
+    QTest::newRow("web address even when a file has its name")
+        << "url-file" << std::string("http://example.com/a") << none << none << true << K::Opener
+        << Strings{"&", "http://example.com/a"} << 0;
+    QTest::newRow("script saved on Windows")
+        << "crlf" << std::string("@/setup.sh") << none << std::string("@/") << true << K::Interpreter
+        << Strings{"/bin/sh", "@/setup.sh"} << 0;
+    QTest::newRow("relative interpreter from the working folder")
+        << "relative" << std::string("@/sub/setup.sh") << none << std::string("@/") << true << K::Interpreter
+        << Strings{"@/interp", "@/sub/setup.sh"} << 0;
+    QTest::newRow("relative interpreter from the script's folder")
+        << "relative" << std::string("@/sub/setup.sh") << none << none << true << K::Interpreter
+        << Strings{"@/sub/interp", "@/sub/setup.sh"} << 0;
+    QTest::newRow("#! alone is a document")
+        << "bare" << std::string("@/setup.sh") << none << none << true << K::Opener << Strings{"&", "@/setup.sh"} << 0;
+    QTest::newRow("missing interpreter starts nothing")
+        << "no-interpreter" << std::string("@/setup.sh") << none << none << true << K::Nothing << Strings{} << 2;
+    QTest::newRow("pipe never opened")
+        << "fifo" << std::string("@/pipe") << none << none << true << K::Nothing << Strings{} << 5;
+    QTest::newRow("address too long for the opener")
+        << "" << "http://example.com/" + std::string(1 << 20, 'a') << none << none << true << K::Nothing << Strings{}
+        << 2;
     QTest::newRow("no opener still starts a program")
         << "setup" << std::string("@/setup") << none << none << false << K::Direct << Strings{"@/setup"} << 0;
 }
@@ -400,6 +429,28 @@ void tst_Myutils::plansHowToStart()
         QVERIFY(writeFile(path("SETUP.EXE"), "MZ", readWrite));
     else if (fixture == "dash")
         QVERIFY(writeFile(path("-v"), "text", readWrite));
+    else if (fixture == "url-file") {
+        QVERIFY(QDir(m_dir->path()).mkpath("http:/example.com"));
+        QVERIFY(writeFile(path("http:/example.com/a"), "#!/bin/sh\n", executable));
+    } else if (fixture == "crlf")
+        QVERIFY(writeFile(path("setup.sh"), "#!/bin/sh\r\ntrue\r\n", readWrite));
+    else if (fixture == "relative") {
+        QVERIFY(QDir(m_dir->path()).mkpath("sub"));
+        QVERIFY(writeFile(path("sub/setup.sh"), "#!interp\n", readWrite));
+        QVERIFY(writeFile(path("interp"),
+            "\x7f"
+            "ELF",
+            executable));
+        QVERIFY(writeFile(path("sub/interp"),
+            "\x7f"
+            "ELF",
+            executable));
+    } else if (fixture == "bare")
+        QVERIFY(writeFile(path("setup.sh"), "#!\r\ntrue\r\n", readWrite));
+    else if (fixture == "no-interpreter")
+        QVERIFY(writeFile(path("setup.sh"), "#!/nonexistent/sh\n", readWrite));
+    else if (fixture == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
     QDir::setCurrent(m_dir->path());
 
     const std::string folder = str(m_dir->path());
