@@ -1,25 +1,59 @@
 #include "cataloguecheck.h"
 
+#include "MySplitu.h"
 #include "bytes.h"
 #include "catalogue.h"
 #include "errors.h"
 #include "files.h"
+#include "linuxshell.h"
 #include "paths.h"
 #include "richtext.h"
 #include "rtfreader.h"
 
-#include <QFile>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
 #include <map>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// A name or text from the catalogue, quoted, as the screen would show it.
+// Bytes from a disc as the screen would show them, control characters written as escapes
+// (\x1B), so that no byte of a disc reaches the author's terminal as a command. At most
+// `limit` characters; `cut` tells whether there were more.
+std::string escaped(const std::string &bytes, qsizetype limit = -1, bool *cut = nullptr)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const QString text = toDisplay(bytes);
+    const qsizetype length = limit < 0 ? text.size() : std::min(limit, text.size());
+    if (cut)
+        *cut = length < text.size();
+    QString shown;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            shown += QLatin1String("\\x");
+            shown += QLatin1Char(digits[c >> 4]);
+            shown += QLatin1Char(digits[c & 15]);
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown.toStdString();
+}
+
+// A name or text from the catalogue, quoted; a very long one is cut, with its length given.
 std::string shownText(const std::string &bytes)
 {
-    return "\"" + toDisplay(bytes).toStdString() + "\"";
+    bool cut = false;
+    std::string result = "\"" + escaped(bytes, 200, &cut) + "\"";
+    if (cut)
+        result += "... (" + std::to_string(bytes.size()) + " bytes)";
+    return result;
 }
 
 bool pathExists(const std::string &path)
@@ -78,7 +112,11 @@ public:
 
     void run(const std::string &folder);
 
-    void lineRead(int lineNumber, const std::string &) override { m_line = lineNumber; }
+    void lineRead(int lineNumber, const std::string &line) override
+    {
+        m_line = lineNumber;
+        m_lineText = line;
+    }
     void lineIgnored(int lineNumber, const std::string &firstField) override;
     void tabRead(int lineNumber, int tabNumber, const std::string &mode) override;
     void itemCreated(int lineNumber, int itemNumber, bool implicit) override;
@@ -91,8 +129,10 @@ private:
         m_report.findings.push_back(Finding {line, severity, code, message});
     }
     void checkRawBytes(const std::string &path);
-    void checkTabs();
+    void checkTabs(bool loadingStopped);
     void checkItems();
+    std::string stopMessage(const Exception &error) const;
+    std::string itemName(int item) const;
     // Reports how name is found on this disc; returns the path the launcher will use.
     std::string checkName(int line, const std::string &what, const std::string &name);
     void checkPicture(int item, const Titemrecord &record);
@@ -119,12 +159,14 @@ private:
     CheckReport &m_report;
     TCatalogue m_catalogue;
     int m_line = 0;
+    std::string m_lineText; // the line read last
     bool m_bom = false;
     int m_tabLineWithoutItem = 0;                          // a tab line read after the current item was created
     std::map<int, int> m_itemLines;                        // item number -> its item line
     std::map<std::pair<int, std::string>, int> m_keyLines; // (item, key) -> latest line
     std::map<int, int> m_tabLines;                         // tab number -> its line
     std::map<int, std::string> m_pictureNames;             // item number -> latest picture name
+    std::set<int> m_shownLarge;                            // items that a single-item tab shows
 };
 
 void Checker::lineIgnored(int lineNumber, const std::string &firstField)
@@ -179,11 +221,9 @@ void Checker::attributeRead(
     int lineNumber, int itemNumber, const std::string &key, const std::string &value, bool known, bool valueCut)
 {
     if (m_tabLineWithoutItem != 0) {
-        const Titemrecord &record = m_catalogue.item(itemNumber - 1);
         add(lineNumber, Severity::Warning, "attribute-after-tab",
             "attribute line between the tab line on line " + std::to_string(m_tabLineWithoutItem)
-                + " and that tab's first item line: it changes item " + std::to_string(itemNumber) + " "
-                + shownText(record.title) + " of the previous tab");
+                + " and that tab's first item line: it changes " + itemName(itemNumber) + " of the previous tab");
     }
     if (!known) {
         add(lineNumber, Severity::Warning, "unknown-key",
@@ -251,7 +291,14 @@ std::string Checker::checkName(int line, const std::string &what, const std::str
     return path;
 }
 
-void Checker::checkTabs()
+std::string Checker::itemName(int item) const
+{
+    const std::string &title = m_catalogue.item(item - 1).title;
+    return "item " + std::to_string(item)
+        + (title.empty() ? std::string(" (without a title)") : " " + shownText(title));
+}
+
+void Checker::checkTabs(bool loadingStopped)
 {
     const TCatalogue &c = m_catalogue;
     for (int k = 1; k <= c.tabcount; ++k) {
@@ -262,15 +309,17 @@ void Checker::checkTabs()
         const int line = m_tabLines[k];
         if (start - 1 < c.itemcount) {
             add(line, Severity::Warning, "empty-tab",
-                "this tab has no items: it shows the item that follows it, item " + std::to_string(start) + " "
-                    + shownText(c.item(start - 1).title) + " of a later tab");
+                "this tab has no items: it shows the item that follows it, " + itemName(start) + " of a later tab");
         } else {
             add(line, Severity::Error, "empty-last-tab",
                 "this tab has no items and none follow it: choosing it shows the error \"List index out of "
                 "bounds ("
-                    + std::to_string(c.itemcount) + ")\"" + (k == 1 ? ", already when the window opens" : ""));
+                    + std::to_string(c.itemcount) + ")\""
+                    + (k == 1 && !loadingStopped ? ", already when the window opens" : ""));
         }
     }
+    if (loadingStopped)
+        return; // the rest speaks of the first view, which a stop leaves out
     if (c.itemcount == 0 && c.tabcount == 0)
         add(0, Severity::Error, "no-items",
             "the catalogue has no items: the window shows the error \"List index out of bounds (0)\" when it opens");
@@ -296,11 +345,8 @@ void Checker::checkPicture(int item, const Titemrecord &record)
         return;
     }
     // Only single-item tabs show a missing picture as an empty area worth mentioning.
-    for (int k = 1; k <= m_catalogue.tabcount; ++k) {
-        if (m_catalogue.tabs[static_cast<std::size_t>(k)].single
-            && m_catalogue.tabs[static_cast<std::size_t>(k)].start == item)
-            add(line, Severity::Note, "no-picture", "item shown large without a picture");
-    }
+    if (m_shownLarge.count(item))
+        add(line, Severity::Note, "no-picture", "item shown large without a picture");
 }
 
 void Checker::checkDocument(int item, const Titemrecord &record)
@@ -322,8 +368,7 @@ void Checker::checkDocument(int item, const Titemrecord &record)
     case DocumentVerdict::Unreadable:
         add(line, Severity::Error, "missing-document",
             "document " + shownText(record.rtf)
-                + " can't be opened: showing the item gives the error \"Cannot open file "
-                + toDisplay(path).toStdString() + "\"");
+                + " can't be opened: showing the item gives the error \"Cannot open file " + escaped(path) + "\"");
         return;
     case DocumentVerdict::NotText:
         add(line, Severity::Error, "not-text",
@@ -363,30 +408,73 @@ Checker::DocumentVerdict Checker::readDocument(const std::string &path)
     return verdict;
 }
 
+// How the launcher's shell will carry out a request: the same planning step it takes itself.
+// A desktop has an opener: that this machine lacks one says nothing about the disc.
+ShellStart plannedStart(const std::string &file, const std::string &directory)
+{
+    const char *pathValue = std::getenv("PATH");
+    ShellStart start = planShellStart(ShellRequest {file, "", directory, 0}, pathValue ? pathValue : "");
+    if (start.problem == ShellStart::Problem::NoOpener)
+        start.kind = ShellStart::Kind::Opener;
+    return start;
+}
+
+// Why a planned start starts nothing, for "<what> <name> ...: <action> does nothing visible".
+std::string whyNothing(ShellStart::Problem problem)
+{
+    switch (problem) {
+    case ShellStart::Problem::None:
+    case ShellStart::Problem::Missing:
+    case ShellStart::Problem::NoOpener:
+        break;
+    case ShellStart::Problem::NotAFile:
+        return "is a device, pipe or socket, not a file or folder";
+    case ShellStart::Problem::MissingInterpreter:
+        return "names an interpreter in its first line (#!) that is not a program here";
+    case ShellStart::Problem::TooLong:
+        return "is longer than the system lets a program be started with";
+    }
+    return "does not exist";
+}
+
+bool isFolder(const std::string &path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 void Checker::checkSetup(int item, const Titemrecord &record)
 {
     const int line = lineOf(item, "SETUPEXE");
     if (record.setupexe.empty())
         return;
     const std::string path = checkName(line, "setup program", record.setupexe);
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        add(line, Severity::Warning, "missing-setup",
-            "setup program " + shownText(record.setupexe) + " does not exist: Install does nothing visible");
+    const std::string name = "setup program " + shownText(record.setupexe);
+    const ShellStart start = plannedStart(path, ExtractFilePath(path));
+    switch (start.kind) {
+    case ShellStart::Kind::Direct:
         return;
-    }
-    if (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))
-        return;
-    QFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::ReadOnly) && file.read(2) == "#!") {
+    case ShellStart::Kind::Interpreter:
         add(line, Severity::Note, "setup-interpreter",
-            "setup program " + shownText(record.setupexe)
-                + " is not executable here: it is started through the interpreter its first line names");
+            name + " is not executable here: it is started through the interpreter its first line names, "
+                + shownText(start.argv.front()));
         return;
+    case ShellStart::Kind::Opener:
+        if (isFolder(path)) {
+            add(line, Severity::Warning, "setup-folder",
+                name + " is a folder: Install hands it to the desktop's opener, which shows the folder");
+        } else {
+            add(line, Severity::Warning, "setup-not-executable",
+                name
+                    + " is not executable here and names no interpreter (#!): it is handed to the desktop's opener, "
+                      "which may not run it");
+        }
+        return;
+    case ShellStart::Kind::Nothing:
+        break;
     }
-    add(line, Severity::Warning, "setup-not-executable",
-        "setup program " + shownText(record.setupexe)
-            + " is not executable here: it is handed to the desktop's opener, which may not run it");
+    add(line, Severity::Warning, start.problem == ShellStart::Problem::Missing ? "missing-setup" : "setup-not-started",
+        name + " " + whyNothing(start.problem) + ": Install does nothing visible");
 }
 
 void Checker::checkMoreInfo(int item, const Titemrecord &record)
@@ -394,28 +482,53 @@ void Checker::checkMoreInfo(int item, const Titemrecord &record)
     const int line = lineOf(item, "MOREINFO");
     if (record.moreinfo.empty())
         return;
-    if (startsWithNoCase(record.moreinfo, "HTTP:")) {
-        add(line, Severity::Note, "web-address", "More Info opens the web address " + shownText(record.moreinfo));
+    // The launcher's rule: "HTTP:" and "HTTPS:" in any letter case are addresses, handed on as
+    // written; anything else is a file in the disc's folder.
+    const bool secure = startsWithNoCase(record.moreinfo, "HTTPS:");
+    const bool address = secure || startsWithNoCase(record.moreinfo, "HTTP:");
+    const std::string path = address ? record.moreinfo : checkName(line, "More Info target", record.moreinfo);
+    const ShellStart start = plannedStart(path, "");
+    const std::string name = (address ? "More Info address " : "More Info target ") + shownText(record.moreinfo);
+    switch (start.kind) {
+    case ShellStart::Kind::Direct:
+        add(line, Severity::Note, "moreinfo-program", "More Info starts the program " + shownText(record.moreinfo));
         return;
-    }
-    if (startsWithNoCase(record.moreinfo, "HTTPS:")) {
-        add(line, Severity::Note, "secure-web-address",
-            "More Info opens the secure web address " + shownText(record.moreinfo)
-                + " (launchers that know only http: would take it for a file name)");
+    case ShellStart::Kind::Interpreter:
+        add(line, Severity::Note, "moreinfo-program",
+            "More Info starts " + shownText(record.moreinfo) + " through the interpreter its first line names, "
+                + shownText(start.argv.front()));
         return;
+    case ShellStart::Kind::Opener:
+        if (secure) {
+            add(line, Severity::Note, "secure-web-address",
+                "More Info opens the secure web address " + shownText(record.moreinfo)
+                    + " (launchers that know only http: would take it for a file name)");
+        } else if (address) {
+            add(line, Severity::Note, "web-address", "More Info opens the web address " + shownText(record.moreinfo));
+        } else {
+            add(line, Severity::Note, "local-document",
+                std::string(isFolder(path) ? "More Info opens the folder " : "More Info opens the document ")
+                    + shownText(record.moreinfo));
+        }
+        return;
+    case ShellStart::Kind::Nothing:
+        break;
     }
-    const std::string path = checkName(line, "More Info target", record.moreinfo);
-    if (!pathExists(path)) {
+    if (start.problem == ShellStart::Problem::Missing) {
         add(line, Severity::Warning, "missing-moreinfo",
-            "More Info target " + shownText(record.moreinfo)
-                + " is taken as a file in the disc folder and does not exist: More Info does nothing visible");
+            name + " is taken as a file in the disc folder and does not exist: More Info does nothing visible");
     } else {
-        add(line, Severity::Note, "local-document", "More Info opens the document " + shownText(record.moreinfo));
+        add(line, Severity::Warning, "moreinfo-not-started",
+            name + " " + whyNothing(start.problem) + ": More Info does nothing visible");
     }
 }
 
 void Checker::checkItems()
 {
+    for (int k = 1; k <= m_catalogue.tabcount; ++k) {
+        if (m_catalogue.tabs[static_cast<std::size_t>(k)].single)
+            m_shownLarge.insert(m_catalogue.tabs[static_cast<std::size_t>(k)].start);
+    }
     for (int item = 1; item <= m_catalogue.itemcount; ++item) {
         const Titemrecord &record = m_catalogue.item(item - 1);
         checkPicture(item, record);
@@ -423,6 +536,83 @@ void Checker::checkItems()
         checkSetup(item, record);
         checkMoreInfo(item, record);
     }
+}
+
+// The first bytes of a regular file, read without waiting; empty when it can't be read.
+std::string fileHead(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    char head[16];
+    ssize_t got = 0;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return got > 0 ? std::string(head, std::size_t(got)) : std::string();
+}
+
+// What a file that is not a Windows bitmap is instead, from its first bytes.
+std::string whatFileIs(const std::string &head)
+{
+    struct Signature
+    {
+        const char *bytes;
+        std::size_t size;
+        const char *what;
+    };
+    // clang-format off
+    static const Signature signatures[] = {
+        {"\x89PNG\r\n\x1a\n", 8, "a PNG image"},
+        {"\xFF\xD8\xFF",       3, "a JPEG image"},
+        {"GIF8",                4, "a GIF image"},
+        {"II*\0",               4, "a TIFF image"},
+        {"MM\0*",               4, "a TIFF image"},
+        {"\0\0\1\0",            4, "a Windows icon"},
+        {"BM",                  2, "a Windows bitmap that is damaged or of a kind that can't be read"},
+        {"{\\rtf",              5, "an RTF document"},
+        {"%PDF",                4, "a PDF document"},
+        {"MZ",                  2, "a Windows program"},
+        {"\x7F" "ELF",           4, "a Linux program"},
+        {"PK\3\4",              4, "a ZIP archive"},
+    };
+    // clang-format on
+    if (head.empty())
+        return "an empty file";
+    if (head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WEBP") == 0)
+        return "a WebP image";
+    for (const Signature &signature : signatures) {
+        if (head.size() >= signature.size && head.compare(0, signature.size, signature.bytes, signature.size) == 0)
+            return signature.what;
+    }
+    return std::string();
+}
+
+std::string Checker::stopMessage(const Exception &error) const
+{
+    const std::string consequence = "loading stops here with the error \"" + escaped(error.Message())
+        + "\": the lines after it are not read, and the window opens without its first view";
+    // Only a PICTURE line stops loading: name the picture and say what it is.
+    TMysplit::SplitFirst(m_lineText, ",");
+    const std::string key = UpperCase(Trim(TMysplit::SplitNext()));
+    if (m_line == 0 || key != "PICTURE")
+        return consequence;
+    const std::string name = Trim(TMysplit::SplitNext());
+    const std::string path = DiscPath(m_catalogue.basepath, name);
+    std::string what;
+    if (dynamic_cast<const EInvalidGraphic *>(&error)) {
+        const std::string kind = whatFileIs(fileHead(path));
+        what = kind.empty() ? "is not a Windows bitmap" : "is " + kind + ", not a Windows bitmap";
+    } else if (!pathExists(path))
+        what = "does not exist";
+    else if (isFolder(path))
+        what = "is a folder";
+    else if (!FileExists(path))
+        what = "is a device, pipe or socket, not a file";
+    else
+        what = "can't be read";
+    return "picture " + shownText(name) + " " + what + ": " + consequence;
 }
 
 void Checker::run(const std::string &folder)
@@ -446,14 +636,13 @@ void Checker::run(const std::string &folder)
     try {
         LoadCatalogue(m_catalogue, path, {}, this);
     } catch (const Exception &error) {
-        add(m_line, Severity::Error, "loading-stops",
-            "loading stops here with the error \"" + toDisplay(error.Message()).toStdString()
-                + "\": the lines after it are not read, and the window opens without its first view");
-        // The file checks below speak of what was read; the tabs' view is not set up.
+        add(m_line, Severity::Error, "loading-stops", stopMessage(error));
+        // The checks below speak of what was read; the first view is not set up.
+        checkTabs(true);
         checkItems();
         return;
     }
-    checkTabs();
+    checkTabs(false);
     checkItems();
 }
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -61,6 +63,8 @@ class tst_CatalogueCheck : public QObject
 private slots:
     void brokenDiscGivesFindingAndStatus_data();
     void brokenDiscGivesFindingAndStatus();
+    void messagesSayWhatTheyMean_data();
+    void messagesSayWhatTheyMean();
     void cleanDiscHasNoWarnings();
     void missingCatalogueIsStatus2();
     void jsonLinesAreValidJson();
@@ -118,6 +122,20 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus_data()
                                             << "missing-moreinfo" << 0;
     QTest::newRow("local document") << ok + "2,MOREINFO,docs\\readme.txt\n" << "text:docs/readme.txt" << 5
                                     << "local-document" << 0;
+    QTest::newRow("setup is a folder") << ok + "2,SETUPEXE,setup\n" << "dir:setup" << 5 << "setup-folder" << 0;
+    QTest::newRow("setup is a pipe") << ok + "2,SETUPEXE,setup\n" << "fifo:setup" << 5 << "setup-not-started" << 0;
+    QTest::newRow("script saved on Windows") << ok + "2,SETUPEXE,setup.sh\n" << "crlfscript:setup.sh" << 5
+                                             << "setup-interpreter" << 0;
+    QTest::newRow("#! alone") << ok + "2,SETUPEXE,setup.sh\n" << "bareshebang:setup.sh" << 5
+                              << "setup-not-executable" << 0;
+    QTest::newRow("missing interpreter") << ok + "2,SETUPEXE,setup.sh\n" << "nointerpreter:setup.sh" << 5
+                                         << "setup-not-started" << 0;
+    QTest::newRow("address too long to open") << ok + "2,MOREINFO,http://example.com/" + QByteArray(1 << 20, 'a')
+                                              << "" << 5 << "moreinfo-not-started" << 0;
+    QTest::newRow("web address, file of that name") << ok + "2,MOREINFO,http://example.com/a\n"
+                                                    << "script:http:/example.com/a" << 5 << "web-address" << 0;
+    QTest::newRow("empty tab before a stop") << QByteArray("0,M,A\n0,M,B\n1\n2,RTF,a.rtf\n2,PICTURE,gone.bmp\n")
+                                             << "" << 1 << "empty-tab" << 1;
 }
 // clang-format on
 
@@ -149,11 +167,72 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus()
             writeFile(path, "{\\rtf1\\ansi {\\b open");
         else if (kind == "script")
             writeFile(path, "#!/bin/sh\necho hi\n");
+        else if (kind == "crlfscript")
+            writeFile(path, "#!/bin/sh\r\necho hi\r\n");
+        else if (kind == "bareshebang")
+            writeFile(path, "#!\necho hi\n");
+        else if (kind == "nointerpreter")
+            writeFile(path, "#!/nonexistent/sh\necho hi\n");
+        else if (kind == "dir")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
+    // A web address is never looked up as a file in the current folder.
+    QDir::setCurrent(disc.path());
 
     const CheckReport report = CheckCatalogue(disc.path().toStdString());
     QVERIFY2(has(report, line, code), qPrintable(describe(report)));
     QCOMPARE(report.exitStatus(), status);
+}
+
+// clang-format off
+void tst_CatalogueCheck::messagesSayWhatTheyMean_data()
+{
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addColumn<QString>("picture"); // format of p.bmp, or empty for none
+    QTest::addColumn<QString>("message"); // part of one finding's message
+
+    const QByteArray ok = "0,M,Tools\n1\n2,TITLE,A\n2,RTF,a.rtf\n";
+    QTest::newRow("PNG as picture") << ok + "2,PICTURE,p.bmp\n1\n" << "PNG"
+        << "picture \"p.bmp\" is a PNG image, not a Windows bitmap: loading stops here with the error "
+           "\"Bitmap image is not valid\"";
+    QTest::newRow("JPEG as picture") << ok + "2,PICTURE,p.bmp\n" << "JPEG"
+        << "picture \"p.bmp\" is a JPEG image, not a Windows bitmap";
+    QTest::newRow("missing picture") << ok + "2,PICTURE,gone.bmp\n" << ""
+        << "picture \"gone.bmp\" does not exist: loading stops here with the error \"Cannot open file ";
+    QTest::newRow("control bytes escaped") << ok + "2,CO\x1b[2JLOR\x7f,red\n" << ""
+        << "unknown key \"CO\\x1B[2JLOR\\x7F\": ignored";
+    QTest::newRow("empty title") << QByteArray("0,M,Empty\n0,M,T\n1\n2,RTF,a.rtf\n") << ""
+        << "it shows the item that follows it, item 1 (without a title) of a later tab";
+    QTest::newRow("title shown") << QByteArray("0,M,Empty\n0,M,T\n1\n2,TITLE,Tool\n2,RTF,a.rtf\n") << ""
+        << "it shows the item that follows it, item 1 \"Tool\" of a later tab";
+    QTest::newRow("interpreter named") << ok + "2,SETUPEXE,setup.sh\n" << ""
+        << "it is started through the interpreter its first line names, \"/bin/sh\"";
+}
+// clang-format on
+
+void tst_CatalogueCheck::messagesSayWhatTheyMean()
+{
+    QFETCH(QByteArray, catalogue);
+    QFETCH(QString, picture);
+    QFETCH(QString, message);
+
+    QTemporaryDir disc;
+    QVERIFY(disc.isValid());
+    writeFile(disc.filePath("install.lis"), catalogue);
+    writeFile(disc.filePath("a.rtf"), "{\\rtf1\\ansi Hello\\par}");
+    writeFile(disc.filePath("setup.sh"), "#!/bin/sh\r\necho hi\r\n");
+    if (!picture.isEmpty()) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QVERIFY(image.save(disc.filePath("p.bmp"), picture.toLatin1().constData()));
+    }
+    const CheckReport report = CheckCatalogue(disc.path().toStdString());
+    bool found = false;
+    for (const Finding &finding : report.findings)
+        found = found || QString::fromStdString(finding.message).contains(message);
+    QVERIFY2(found, qPrintable(describe(report)));
 }
 
 void tst_CatalogueCheck::cleanDiscHasNoWarnings()
