@@ -5,10 +5,10 @@
 // text extraction). The reader's first problem, if any, goes to standard error. Exit status
 // 1 when the file cannot be read or is not text.
 
+#include "files.h"
 #include "richtext.h"
 #include "rtfreader.h"
 
-#include <QFile>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -22,12 +22,12 @@ int main(int argc, char **argv)
         return 2;
     }
     const char *path = argv[argc - 1];
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read as the launcher reads a disc's documents: a regular file, up to the same limit.
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes)) {
         std::fprintf(stderr, "rtf2text: cannot open %s\n", path);
         return 1;
     }
-    const QByteArray bytes = file.readAll();
     QString text;
     if (isRtf(bytes)) {
         RtfResult result;

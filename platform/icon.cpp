@@ -1,10 +1,9 @@
 #include "icon.h"
 
 #include "errors.h"
+#include "files.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -22,11 +21,9 @@ TIcon TIcon::fromQIcon(const QIcon &icon, int size)
 
 void TIcon::LoadFromFile(const std::string &path)
 {
-    const QString name = QString::fromStdString(path);
-    QFile file(name);
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes))
         throw EFOpenError(path);
-    QByteArray bytes = file.readAll();
     // An icon file starts with a reserved 0 word and type 1.
     if (bytes.size() < 6 || bytes[0] != 0 || bytes[1] != 0 || bytes[2] != 1 || bytes[3] != 0)
         throw EInvalidGraphic();

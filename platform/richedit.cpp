@@ -1,11 +1,10 @@
 #include "richedit.h"
 
 #include "errors.h"
+#include "files.h"
 #include "richtext.h"
 #include "rtfreader.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -14,14 +13,11 @@
 
 void TRichEditLines::LoadFromFile(const std::string &path)
 {
-    const QString name = QString::fromStdString(path);
-    QFile file(name);
-    // Only regular files: a folder cannot be read, and a device or a pipe named by a disc could
-    // block the window or never end.
-    if (path.empty() || !QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EFOpenError(path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Only regular files, read without waiting and up to the disc file limit: a folder cannot
+    // be read, and a device, a pipe or an endless file named by a disc could block the window
+    // or never end.
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes))
         throw EFOpenError(path);
     LoadFromStream(bytes);
 }
