@@ -1,6 +1,7 @@
 // Text lines as the catalogue is read: line ends, the last line, the NUL byte, failures.
 
 #include "errors.h"
+#include "files.h"
 #include "stringlist.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,9 @@ private slots:
     void cannotOpen_data();
     void cannotOpen();
     void failedLoadKeepsLines();
+    void readsStopAtTheLimit();
+    void lineEndsCostAFewBytesEach_data();
+    void lineEndsCostAFewBytesEach();
     void addKeepsLineAsItIs();
 };
 
@@ -48,6 +53,8 @@ void tst_StringList::cutsLines_data()
                                                          "0,M,T\n")
                                            << Lines {"\xef\xbb\xbf"
                                                      "0,M,T"};
+    QTest::newRow("lines longer than 64 KiB") << QByteArray(70000, 'a') + "\nb\r\n" + QByteArray(140000, 'c')
+            + "\r\n\nd" << Lines {QByteArray(70000, 'a'), "b", QByteArray(140000, 'c'), "", "d"};
     QTest::newRow("other bytes kept") << QByteArray("\x01\xff\t \x1a\n") << Lines {"\x01\xff\t \x1a"};
 }
 
@@ -81,6 +88,8 @@ void tst_StringList::cannotOpen_data()
     QTest::newRow("folder") << "folder";
     QTest::newRow("pipe") << "pipe";
     QTest::newRow("no read permission") << "locked.lis";
+    // Through a link on the disc: a regular file of size 0 that never ends (256 GiB).
+    QTest::newRow("endless file") << "endless.lis";
 }
 
 void tst_StringList::cannotOpen()
@@ -95,6 +104,7 @@ void tst_StringList::cannotOpen()
     locked.write("0,M,T\n");
     locked.close();
     QVERIFY(locked.setPermissions(QFileDevice::Permissions()));
+    QVERIFY(QFile::link("/proc/self/pagemap", dir.filePath("endless.lis")));
     if (name == "locked.lis" && ::geteuid() == 0)
         QSKIP("root reads files without read permission");
 
@@ -115,6 +125,67 @@ void tst_StringList::failedLoadKeepsLines()
     QVERIFY_THROWS_EXCEPTION(EFOpenError, list.LoadFromFile("/nonexistent/install.lis"));
     QCOMPARE(list.Count(), std::size_t(2));
     QCOMPARE(list.Strings(1), std::string("b"));
+}
+
+void tst_StringList::readsStopAtTheLimit()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("a"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1000, 'x'));
+    file.close();
+    const std::string path = file.fileName().toStdString();
+
+    QByteArray bytes = "kept";
+    QVERIFY(!ReadRegularFile(path, bytes, 999));
+    QCOMPARE(bytes, QByteArray("kept"));
+    QVERIFY(ReadRegularFile(path, bytes, 1000));
+    QCOMPARE(bytes, QByteArray(1000, 'x'));
+    std::string text;
+    QVERIFY(ReadRegularFile(path, text, 1000));
+    QCOMPARE(text.size(), std::size_t(1000));
+    // A file that reports size 0 and grows past any limit.
+    QVERIFY(!ReadRegularFile("/proc/self/pagemap", bytes, 1 << 20));
+    QVERIFY(!ReadRegularFile("/proc/self/pagemap", text, 1 << 20));
+    QCOMPARE(text.size(), std::size_t(1000));
+}
+
+void tst_StringList::lineEndsCostAFewBytesEach_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("lf") << QByteArray("\n");
+    QTest::newRow("cr") << QByteArray("\r");
+    QTest::newRow("cr lf") << QByteArray("\r\n");
+    QTest::newRow("one-letter lines") << QByteArray("x\n");
+}
+
+void tst_StringList::lineEndsCostAFewBytesEach()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator keeps its own accounts");
+#endif
+    QFETCH(QByteArray, lineEnd);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("install.lis"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    constexpr qint64 size = 16 * 1024 * 1024;
+    file.write(lineEnd.repeated(size / lineEnd.size()));
+    file.close();
+
+    const auto allocated = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t before = allocated();
+    TStringList list;
+    list.LoadFromFile(file.fileName().toStdString());
+    const std::size_t used = allocated() - before;
+    QCOMPARE(qint64(list.Count()), size / (lineEnd == "x\n" ? 2 : lineEnd.size()));
+    QCOMPARE(list.Strings(list.Count() - 1), lineEnd == "x\n" ? std::string("x") : std::string());
+    // The text itself and about two bytes a line: a catalogue of line ends stays within 4x its size.
+    QVERIFY2(used < std::size_t(4 * size), qPrintable(QString::number(double(used) / double(size))));
 }
 
 void tst_StringList::addKeepsLineAsItIs()
