@@ -225,7 +225,8 @@ void TForm1::Initialize()
     basepath = ExtractFilePath(Application().ExeName());
     const std::string path = CataloguePath(basepath);
     if (!FileExists(path)) {
-        Application().ShowInformation("file " + path + " does not exist. Exiting!");
+        // The name the catalogue has, whatever else (a folder) was found in its place.
+        Application().ShowInformation("file " + basepath + "install.lis does not exist. Exiting!");
         Application().Halt(0);
     }
     // The tab control lays out its tabs once the catalogue is read, also when reading stops

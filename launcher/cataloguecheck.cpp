@@ -624,7 +624,8 @@ void Checker::run(const std::string &folder)
         m_catalogue.basepath += '/';
     const std::string path = CataloguePath(m_catalogue.basepath);
     if (!FileExists(path)) {
-        add(0, Severity::Error, "no-catalogue", "file " + path + " does not exist: the launcher says so and ends");
+        add(0, Severity::Error, "no-catalogue",
+            "file " + escaped(m_catalogue.basepath) + "install.lis does not exist: the launcher says so and ends");
         return;
     }
     m_report.catalogue = path;
