@@ -61,6 +61,9 @@ void TForm::Create(const std::function<void()> &handler)
 
 void TForm::showEvent(QShowEvent *event)
 {
+    // The focused control shows its focus mark from the start, not only after the first key:
+    // a keyboard user sees which button Enter will press.
+    setAttribute(Qt::WA_KeyboardFocusChange, true);
     QWidget::showEvent(event);
     if (!event->spontaneous())
         emit OnShow();

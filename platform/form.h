@@ -4,7 +4,8 @@
 // application's guard: an error there ends the handler, goes to the error box, and the
 // window's creation goes on. OnShow fires each time the window becomes visible (not when the
 // window system merely restores it). The first form created becomes the application's main
-// window. Controls of the form's client area are placed by their alignment.
+// window. Controls of the form's client area are placed by their alignment. The focused
+// control shows its focus mark from the first showing on.
 
 #include "alignlayout.h"
 
