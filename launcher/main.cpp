@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "guardedapplication.h"
 #include "kitsettings.h"
+#include "sessionbus.h"
 
 #include <QIcon>
 
@@ -16,7 +17,9 @@ int main(int argc, char *argv[])
 {
     applyKitSettings(); // before anything reads or changes the environment
     IgnoreMissingRuntimeDirNotice();
+    PreventSessionBusAutolaunch();
     GuardedApplication app(argc, argv);
+    SettleSessionBus();
     app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
 
     TForm1 form;
