@@ -10,6 +10,7 @@
 #include "shell.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -179,9 +180,11 @@ private slots:
     void singleViewWithoutPictureOrWithATallOne();
     void missingRtfKeepsThePaneAndWhatWasSetBefore();
     void loadingStoppedAtAnErrorKeepsTheStoredLayout();
+    void missingCatalogueEndsTheProgramBeforeAnyWindow_data();
     void missingCatalogueEndsTheProgramBeforeAnyWindow();
     void storedLayoutPlacesTheControls();
     void keyboardFocusAndMnemonics();
+    void focusIsMarkedFromTheStart();
     void aboutButtonShowsTheAboutBoxModally();
     void listRowsReadAsTheirItemsDescription();
 };
@@ -470,9 +473,20 @@ void tst_LauncherWindow::loadingStoppedAtAnErrorKeepsTheStoredLayout()
     QCOMPARE(disc.errors().back(), std::string("List index out of bounds (13)"));
 }
 
+void tst_LauncherWindow::missingCatalogueEndsTheProgramBeforeAnyWindow_data()
+{
+    QTest::addColumn<QString>("folder"); // a folder the disc holds in the catalogue's place, if any
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("a folder install.lis") << "install.lis";
+    QTest::newRow("a folder in another letter case") << "INSTALL.LIS";
+}
+
 void tst_LauncherWindow::missingCatalogueEndsTheProgramBeforeAnyWindow()
 {
+    QFETCH(QString, folder);
     Disc disc;
+    if (!folder.isEmpty())
+        QVERIFY(QDir(QString::fromStdString(disc.path())).mkdir(folder));
     int status = -1;
     try {
         auto form = disc.open();
@@ -536,6 +550,26 @@ void tst_LauncherWindow::storedLayoutPlacesTheControls()
     QCOMPARE(form->TabControl1->width(), 299);
     QCOMPARE(form->DrawGrid1->geometry(), form->TabControl1->clientArea());
     QCOMPARE(form->ScrollBox1->geometry().left(), 301);
+}
+
+void tst_LauncherWindow::focusIsMarkedFromTheStart()
+{
+    Disc disc;
+    writeTabsDisc(disc);
+    auto form = disc.open();
+    show(*form);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->BitBtn1);
+    // Install is drawn with its focus mark before any key was pressed.
+    const QImage marked = form->BitBtn1->grab().toImage();
+    form->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QImage unmarked = form->BitBtn1->grab().toImage();
+    QVERIFY(marked != unmarked);
+    // Down moves the focus on to the next button, as arrow keys do between buttons; it stays
+    // marked, so that Enter is seen to press Close.
+    QTest::keyClick(form->BitBtn1, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), form->BitBtn2);
+    QVERIFY(form->testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 void tst_LauncherWindow::keyboardFocusAndMnemonics()
