@@ -456,8 +456,8 @@ void Checker::checkSetup(int item, const Titemrecord &record)
         return;
     case ShellStart::Kind::Interpreter:
         add(line, Severity::Note, "setup-interpreter",
-            name + " is not executable here: it is started through the interpreter its first line names, "
-                + shownText(start.argv.front()));
+            name + " is started through the interpreter its first line names, " + shownText(start.argv.front())
+                + (::access(path.c_str(), X_OK) == 0 ? "" : ", also without execute permission here"));
         return;
     case ShellStart::Kind::Opener:
         if (isFolder(path)) {

@@ -267,12 +267,8 @@ ShellStart planStart(const ShellRequest &request, const std::string &path, bool 
             return nothing(start, ShellStart::Problem::NotAFile, ShellResult::AccessDenied);
         if (S_ISREG(info.st_mode) && !openerOnly) {
             const std::vector<std::string> parameters = splitParameters(request.parameters);
-            if (access(file.c_str(), X_OK) == 0) {
-                start.kind = ShellStart::Kind::Direct;
-                start.argv.push_back(absolutePath(file));
-                start.argv.insert(start.argv.end(), parameters.begin(), parameters.end());
-                return start;
-            }
+            // A script goes through its interpreter also when it may be executed: the kernel
+            // would take a Windows line end for part of the interpreter's name.
             if (const std::optional<Shebang> shebang = parseShebang(readHead(file))) {
                 std::string interpreter = shebang->interpreter;
                 if (interpreter.front() != '/') {
@@ -287,6 +283,12 @@ ShellStart planStart(const ShellRequest &request, const std::string &path, bool 
                 start.argv.push_back(interpreter);
                 if (!shebang->argument.empty())
                     start.argv.push_back(shebang->argument);
+                start.argv.push_back(absolutePath(file));
+                start.argv.insert(start.argv.end(), parameters.begin(), parameters.end());
+                return start;
+            }
+            if (access(file.c_str(), X_OK) == 0) {
+                start.kind = ShellStart::Kind::Direct;
                 start.argv.push_back(absolutePath(file));
                 start.argv.insert(start.argv.end(), parameters.begin(), parameters.end());
                 return start;

@@ -1,8 +1,8 @@
 #pragma once
-// The system's shell on Linux. A regular file with execute permission is started directly; a
-// file that begins with "#!" but lacks the permission (discs are mounted without it) is
-// started through the interpreter its first line names, with the file as its argument, as
-// the kernel would have done; everything else (documents, web addresses, Windows programs)
+// The system's shell on Linux. A file that begins with "#!" is started through the
+// interpreter its first line names, with the file as its argument, as the kernel would do,
+// also when it lacks execute permission (discs are mounted without it); another regular file
+// with execute permission is started directly; everything else (documents, web addresses, Windows programs)
 // is handed to the desktop's opener `xdg-open`, found on PATH at the time of the request.
 // Every start is detached: the call returns once the program has been executed, the program
 // is nobody's child (no zombie), and it outlives the launcher. Nothing goes through a shell

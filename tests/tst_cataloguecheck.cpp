@@ -208,7 +208,7 @@ void tst_CatalogueCheck::messagesSayWhatTheyMean_data()
     QTest::newRow("title shown") << QByteArray("0,M,Empty\n0,M,T\n1\n2,TITLE,Tool\n2,RTF,a.rtf\n") << ""
         << "it shows the item that follows it, item 1 \"Tool\" of a later tab";
     QTest::newRow("interpreter named") << ok + "2,SETUPEXE,setup.sh\n" << ""
-        << "it is started through the interpreter its first line names, \"/bin/sh\"";
+        << "is started through the interpreter its first line names, \"/bin/sh\", also without execute permission";
 }
 // clang-format on
 

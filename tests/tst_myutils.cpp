@@ -383,6 +383,9 @@ void tst_Myutils::plansHowToStart_data()
     QTest::newRow("script saved on Windows")
         << "crlf" << std::string("@/setup.sh") << none << std::string("@/") << true << K::Interpreter
         << Strings{"/bin/sh", "@/setup.sh"} << 0;
+    QTest::newRow("executable script saved on Windows")
+        << "crlf-exec" << std::string("@/setup.sh") << none << std::string("@/") << true << K::Interpreter
+        << Strings{"/bin/sh", "@/setup.sh"} << 0;
     QTest::newRow("relative interpreter from the working folder")
         << "relative" << std::string("@/sub/setup.sh") << none << std::string("@/") << true << K::Interpreter
         << Strings{"@/interp", "@/sub/setup.sh"} << 0;
@@ -434,6 +437,8 @@ void tst_Myutils::plansHowToStart()
         QVERIFY(writeFile(path("http:/example.com/a"), "#!/bin/sh\n", executable));
     } else if (fixture == "crlf")
         QVERIFY(writeFile(path("setup.sh"), "#!/bin/sh\r\ntrue\r\n", readWrite));
+    else if (fixture == "crlf-exec")
+        QVERIFY(writeFile(path("setup.sh"), "#!/bin/sh\r\ntrue\r\n", executable));
     else if (fixture == "relative") {
         QVERIFY(QDir(m_dir->path()).mkpath("sub"));
         QVERIFY(writeFile(path("sub/setup.sh"), "#!interp\n", readWrite));
