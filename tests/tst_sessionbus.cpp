@@ -79,10 +79,11 @@ void tst_SessionBus::withoutABusNoneIsStartedAndNoneLater()
     if (!daemon.waitForStarted())
         QSKIP("dbus-daemon is not installed");
     QVERIFY(daemon.waitForReadyRead());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", daemon.readLine().trimmed());
+    const QByteArray address = daemon.readLine().trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     QVERIFY(!QDBusConnection::sessionBus().isConnected());
-    // The same question with a fresh name does reach it: the refusal above is not the bus's.
-    QVERIFY(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "probe").isConnected());
+    // The bus itself answers when asked by its address: the refusal above is the program's.
+    QVERIFY(QDBusConnection::connectToBus(QString::fromLatin1(address), "probe").isConnected());
     QDBusConnection::disconnectFromBus("probe");
     daemon.terminate();
     QVERIFY(daemon.waitForFinished());
