@@ -6,8 +6,8 @@
 //    48x48 (pictures/s), against decoding the same files with QImage alone. Goal: at most 1.3
 //    times the baseline's time.
 
-#include "catalogue.h"
-#include "errors.h"
+#include "launcher/catalogue.h"
+#include "platform/text/errors.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Painting the launcher's list: a full screen of rows of a 10,000-item tab, one frame per
 // scroll step, drawn by the window's own DrawGrid1DrawCell into an offscreen image.
 
-#include "Unit1.h"
-#include "application.h"
-#include "bytes.h"
+#include "launcher/Unit1.h"
+#include "platform/app/application.h"
+#include "platform/text/bytes.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // (their HTML counterpart is Qt's own HTML export of what our reader built). Beside them, the
 // same reader making the text alone (readRtfText), the path of text extraction.
 
-#include "rtfreader.h"
-#include "rtfsample.h"
+#include "bench/rtfsample.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 runs=${2:-20}
-check=$build/launcher/autorun-check
+check=$build/checker/autorun-check
 [ -x "$check" ] || { echo "build autorun-check first ($check)" >&2; exit 1; }
 
 work=$(mktemp -d)

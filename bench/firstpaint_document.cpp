@@ -8,8 +8,8 @@
 //   name bytes load_ms first_paint_ms longest_stall_ms laid_out_height_px
 // bench/documents.sh runs it over every generated document.
 
-#include "../tests/hostiledocuments.h"
-#include "richedit.h"
+#include "platform/controls/richedit.h"
+#include "tests/hostiledocuments.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

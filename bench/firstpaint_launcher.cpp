@@ -3,10 +3,10 @@
 // as soon as the window has been painted. bench/startup.sh times it beside firstpaint_bare;
 // bench/kit.sh times it in a disc kit (firstpaint_kit) beside the same on the system's libraries.
 
-#include "MySplitu.h"
-#include "Unit1.h"
-#include "guardedapplication.h"
-#include "kitsettings.h"
+#include "launcher/Unit1.h"
+#include "launcher/kitsettings.h"
+#include "platform/app/guardedapplication.h"
+#include "util/MySplitu.h"
 
 #include <QEvent>
 #include <QIcon>

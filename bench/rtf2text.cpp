@@ -5,9 +5,9 @@
 // text extraction). The reader's first problem, if any, goes to standard error. Exit status
 // 1 when the file cannot be read or is not text.
 
-#include "files.h"
-#include "richtext.h"
-#include "rtfreader.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/text/files.h"
 
 #include <QTextDocument>
 

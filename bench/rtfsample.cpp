@@ -1,4 +1,4 @@
-#include "rtfsample.h"
+#include "bench/rtfsample.h"
 
 namespace {
 

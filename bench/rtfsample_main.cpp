@@ -1,5 +1,5 @@
 // Writes the benchmarks' generated document: rtfsample SIZE OUT.rtf OUT.html
-#include "rtfsample.h"
+#include "bench/rtfsample.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "pack.h"
+#include "checker/pack.h"
 
-#include "linuxshell.h"
-#include "paths.h"
+#include "platform/shell/linuxshell.h"
+#include "platform/text/paths.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,6 +1,6 @@
 // autorun-pack [--label NAME] SOURCE OUTPUT: see pack.h.
 
-#include "pack.h"
+#include "checker/pack.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,13 +1,13 @@
-#include "About.h"
+#include "components/About.h"
 
-#include "application.h"
-#include "bevel.h"
-#include "button.h"
-#include "bytes.h"
-#include "icon.h"
-#include "image.h"
-#include "richedit.h"
-#include "shelllaunch.h"
+#include "platform/app/application.h"
+#include "platform/app/shelllaunch.h"
+#include "platform/controls/bevel.h"
+#include "platform/controls/button.h"
+#include "platform/controls/image.h"
+#include "platform/controls/richedit.h"
+#include "platform/graphics/icon.h"
+#include "platform/text/bytes.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -9,8 +9,8 @@
 // EStreamError ("Failed to Load Stream") and no dialog appears. The link opens through this
 // unit's own ShellLaunch; nothing here uses the launcher or util/.
 
-#include "picture.h"
-#include "stringlist.h"
+#include "platform/graphics/picture.h"
+#include "platform/text/stringlist.h"
 
 #include <QByteArray>
 #include <QDialog>

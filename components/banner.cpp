@@ -1,12 +1,12 @@
-#include "banner.h"
+#include "components/banner.h"
 
-#include "bitmap.h"
-#include "component.h"
-#include "errors.h"
-#include "image.h"
-#include "imagelist.h"
-#include "random.h"
-#include "shelllaunch.h"
+#include "platform/app/component.h"
+#include "platform/app/shelllaunch.h"
+#include "platform/controls/image.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/imagelist.h"
+#include "platform/text/errors.h"
+#include "platform/text/random.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 // painting a picture that is not a bitmap with ShowHtml set fails with EInvalidOperation
 // "Must be Bitmap", which goes to the application's error box after the paint.
 
-#include "font.h"
-#include "graphiccontrol.h"
-#include "picture.h"
-#include "rect.h"
+#include "platform/controls/graphiccontrol.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/rect.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 // the catalogue may name. A valid bitmap "ok.bmp" and a folder "dir" are on the disc too.
 // The loader must end normally or with one of the system's errors, leaving consistent data.
 
-#include "catalogue.h"
-#include "errors.h"
+#include "launcher/catalogue.h"
+#include "platform/text/errors.h"
 
 #include <QDir>
 #include <QFile>

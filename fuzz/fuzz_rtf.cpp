@@ -6,8 +6,8 @@
 // layout stops answering (2^23 pixels); a layout that takes too long is found by the time
 // limit per input (fuzz/run.sh).
 
-#include "richtext.h"
-#include "rtfreader.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

@@ -1,15 +1,15 @@
-#include "Unit1.h"
+#include "launcher/Unit1.h"
 
-#include "aboutsettings.h"
-#include "application.h"
-#include "bannersettings.h"
-#include "bitmap.h"
-#include "bytes.h"
-#include "errors.h"
-#include "files.h"
-#include "font.h"
-#include "myutils.h"
-#include "paths.h"
+#include "launcher/aboutsettings.h"
+#include "launcher/bannersettings.h"
+#include "platform/app/application.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/font.h"
+#include "platform/text/bytes.h"
+#include "platform/text/errors.h"
+#include "platform/text/files.h"
+#include "platform/text/paths.h"
+#include "util/myutils.h"
 
 #include <QScopeGuard>
 

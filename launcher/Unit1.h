@@ -6,20 +6,20 @@
 // and the program goes on. An error while the window is created ends FormCreate and the window
 // still opens; a missing catalogue ends the program before any window is shown.
 
-#include "About.h"
-#include "banner.h"
-#include "bitbtn.h"
-#include "catalogue.h"
-#include "drawgrid.h"
-#include "form.h"
-#include "image.h"
-#include "label.h"
-#include "panel.h"
-#include "richedit.h"
-#include "scrollbox.h"
-#include "splitter.h"
-#include "statusbar.h"
-#include "tabcontrol.h"
+#include "components/About.h"
+#include "components/banner.h"
+#include "launcher/catalogue.h"
+#include "platform/controls/bitbtn.h"
+#include "platform/controls/drawgrid.h"
+#include "platform/controls/form.h"
+#include "platform/controls/image.h"
+#include "platform/controls/label.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/richedit.h"
+#include "platform/controls/scrollbox.h"
+#include "platform/controls/splitter.h"
+#include "platform/controls/statusbar.h"
+#include "platform/controls/tabcontrol.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "aboutsettings.h"
+#include "launcher/aboutsettings.h"
 
-#include "About.h"
+#include "components/About.h"
 
-#include "files.h"
+#include "platform/text/files.h"
 
 TStringList storedAboutLines()
 {

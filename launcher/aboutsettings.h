@@ -4,7 +4,7 @@
 // compiled into the program as resources, so a disc author brands the About box without
 // editing code. The other About settings keep their initial values.
 
-#include "stringlist.h"
+#include "platform/text/stringlist.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "bannersettings.h"
+#include "launcher/bannersettings.h"
 
-#include "banner.h"
-#include "files.h"
-#include "image.h"
+#include "components/banner.h"
+#include "platform/controls/image.h"
+#include "platform/text/files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // compiled into the program as resources under :/banner/, so a disc author brands the banner
 // without editing code. Everything not set here keeps the banner's initial value.
 
-#include "bitmap.h"
+#include "platform/graphics/bitmap.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
-#include "catalogue.h"
+#include "launcher/catalogue.h"
 
-#include "MySplitu.h"
-#include "bytes.h"
-#include "errors.h"
-#include "paths.h"
-#include "stringlist.h"
+#include "platform/text/bytes.h"
+#include "platform/text/errors.h"
+#include "platform/text/paths.h"
+#include "platform/text/stringlist.h"
+#include "util/MySplitu.h"
 
 #include <QScopeGuard>
 

@@ -3,7 +3,7 @@
 // the tab table; it needs no widgets, so it is tested (and fuzzed) without a window. The
 // launcher window holds a TCatalogue as its own fields and calls LoadCatalogue from Initialize.
 
-#include "bitmap.h"
+#include "platform/graphics/bitmap.h"
 
 #include <cstdint>
 #include <functional>

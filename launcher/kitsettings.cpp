@@ -1,8 +1,8 @@
-#include "kitsettings.h"
+#include "launcher/kitsettings.h"
 
-#include "application.h"
-#include "linuxshell.h"
-#include "paths.h"
+#include "platform/app/application.h"
+#include "platform/shell/linuxshell.h"
+#include "platform/text/paths.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 // then the event loop until the window closes. Started from a disc kit, the kit's settings
 // apply first (kitsettings.h).
 
-#include "MySplitu.h"
-#include "Unit1.h"
-#include "guardedapplication.h"
-#include "kitsettings.h"
-#include "sessionbus.h"
+#include "launcher/Unit1.h"
+#include "launcher/kitsettings.h"
+#include "platform/app/guardedapplication.h"
+#include "platform/app/sessionbus.h"
+#include "util/MySplitu.h"
 
 #include <QIcon>
 

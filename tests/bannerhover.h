@@ -1,7 +1,7 @@
 #pragma once
 // Pointer moves over a banner, shared by the banner suites.
 
-#include "banner.h"
+#include "components/banner.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // Shared by the banner settings and launcher banner suites: the configured banner addresses
 // and pictures, and a clock value that makes the banner's next draw a chosen index.
 
-#include "bitmap.h"
-#include "random.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/text/random.h"
 
 #include <QImage>
 #include <string>

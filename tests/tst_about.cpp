@@ -4,16 +4,16 @@
 // showAbout(), which runs it once the dialog is up and closes the dialog if the check left it
 // open, so that a failing check never leaves the test waiting.
 
-#include "About.h"
-#include "application.h"
-#include "bevel.h"
-#include "bitmap.h"
-#include "button.h"
-#include "errors.h"
-#include "icon.h"
-#include "image.h"
-#include "richedit.h"
-#include "shell.h"
+#include "components/About.h"
+#include "platform/app/application.h"
+#include "platform/controls/bevel.h"
+#include "platform/controls/button.h"
+#include "platform/controls/image.h"
+#include "platform/controls/richedit.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/icon.h"
+#include "platform/shell/shell.h"
+#include "platform/text/errors.h"
 
 #include <QApplication>
 #include <QCloseEvent>

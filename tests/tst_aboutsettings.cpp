@@ -1,9 +1,9 @@
 // The About settings stored with the launcher window: the About text as a document (its
 // declarations and what it shows, with the formats of each paragraph) and the web address.
 
-#include "About.h"
-#include "aboutsettings.h"
-#include "richedit.h"
+#include "components/About.h"
+#include "launcher/aboutsettings.h"
+#include "platform/controls/richedit.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,10 +1,10 @@
 // Placement by alignment, the panels, the splitter and the form base.
-#include "alignlayout.h"
-#include "application.h"
-#include "form.h"
-#include "panel.h"
-#include "scrollbox.h"
-#include "splitter.h"
+#include "platform/app/application.h"
+#include "platform/controls/alignlayout.h"
+#include "platform/controls/form.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/scrollbox.h"
+#include "platform/controls/splitter.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,15 +2,15 @@
 // the owner's pictures and from an image list, reseeding, painting (order, fonts, failures),
 // hover and click through the recording shell, picture changes, palettes and progress.
 
-#include "application.h"
-#include "banner.h"
-#include "bannerhover.h"
-#include "bitmap.h"
-#include "icon.h"
-#include "image.h"
-#include "imagelist.h"
-#include "random.h"
-#include "shell.h"
+#include "components/banner.h"
+#include "platform/app/application.h"
+#include "platform/controls/image.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/icon.h"
+#include "platform/graphics/imagelist.h"
+#include "platform/shell/shell.h"
+#include "platform/text/random.h"
+#include "tests/bannerhover.h"
 
 #include <QPainter>
 #include <QTest>

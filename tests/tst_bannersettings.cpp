@@ -2,15 +2,15 @@
 // the settings applied to banner1 in order, the hidden pictures, the stored picture until the
 // first choice, and a choice on the window's pictures opening the chosen picture's address.
 
-#include "bannersettings.h"
+#include "launcher/bannersettings.h"
 
-#include "application.h"
-#include "banner.h"
-#include "bannerhover.h"
-#include "bannertesting.h"
-#include "image.h"
-#include "random.h"
-#include "shell.h"
+#include "components/banner.h"
+#include "platform/app/application.h"
+#include "platform/controls/image.h"
+#include "platform/shell/shell.h"
+#include "platform/text/random.h"
+#include "tests/bannerhover.h"
+#include "tests/bannertesting.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The bevel: which lines a box and a frame draw in which colour role, and that painting
 // puts those colours on the screen.
 
-#include "bevel.h"
+#include "platform/controls/bevel.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Bit buttons: glyph pairs with their transparent colour, clicks by mouse, keys and
 // mnemonics, and the Close kind that closes its window without OnClick.
-#include "bitbtn.h"
+#include "platform/controls/bitbtn.h"
 
 #include <QSignalSpy>
 #include <QTest>

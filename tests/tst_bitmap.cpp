@@ -1,8 +1,8 @@
 // Windows bitmap reading against a third-party conformance suite (read from the corpus folder,
 // skipped when absent), and the rule that only Windows bitmap files are accepted.
 
-#include "bitmap.h"
-#include "errors.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/text/errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The dialog button: Enter and Esc reach the default and cancel buttons, a click runs OnClick
 // and then ends the dialog with the button's modal result, also when OnClick fails.
 
-#include "application.h"
-#include "button.h"
+#include "platform/app/application.h"
+#include "platform/controls/button.h"
 
 #include <QDialog>
 #include <QLineEdit>

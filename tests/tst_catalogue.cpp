@@ -1,10 +1,10 @@
 // The catalogue loader over small discs written to temporary folders: the grammar, the tab
 // table, pictures and their sizes, failures that stop loading, and the first view's rules.
 
-#include "MySplitu.h"
-#include "catalogue.h"
-#include "errors.h"
-#include "paths.h"
+#include "launcher/catalogue.h"
+#include "platform/text/errors.h"
+#include "platform/text/paths.h"
+#include "util/MySplitu.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The disc author's checker over small broken disc folders: each must give its finding, on
 // its line, and the exit status the launcher's behaviour calls for.
 
-#include "cataloguecheck.h"
+#include "checker/cataloguecheck.h"
 
 #include <QDir>
 #include <QFile>

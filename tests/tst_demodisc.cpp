@@ -1,10 +1,10 @@
 // The material the program ships: the launcher's own pictures and the demo disc, read through
 // the program's own readers, and the demo setup scripts run in their folders.
 
-#include "bitmap.h"
-#include "catalogue.h"
-#include "paths.h"
-#include "rtfreader.h"
+#include "launcher/catalogue.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/text/paths.h"
 
 #include <QDir>
 #include <QFile>

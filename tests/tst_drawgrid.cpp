@@ -1,6 +1,6 @@
 // The owner-drawn grid: cell geometry, the row count and current-row rules, which events
 // fire OnClick and OnDblClick, what is painted and where, and what a screen reader reads.
-#include "drawgrid.h"
+#include "platform/controls/drawgrid.h"
 
 #include <QAccessible>
 #include <QScrollBar>

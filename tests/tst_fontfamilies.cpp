@@ -3,8 +3,8 @@
 // plus one alias rule of the kind fontconfig ships for Arial or Times New Roman, naming a
 // family that exists nowhere else.
 
-#include "fontfamilies.h"
-#include "rtfreader.h"
+#include "platform/richtext/fontfamilies.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QFontInfo>
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 // transparency and the opaque flag, double click, click on press and release, palette
 // requests to the form, and components found by name on their owner.
 
-#include "application.h"
-#include "bitmap.h"
-#include "component.h"
-#include "errors.h"
-#include "icon.h"
-#include "image.h"
+#include "platform/app/application.h"
+#include "platform/app/component.h"
+#include "platform/controls/image.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/icon.h"
+#include "platform/text/errors.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,11 +1,11 @@
 // Install and More Info on the launcher window over a small disc in a temporary folder: what
 // each action hands the shell for list and single-item tabs, every way of triggering them, and
 // the range error of an empty last tab. The shell records requests; nothing is started.
-#include "Unit1.h"
+#include "launcher/Unit1.h"
 
-#include "application.h"
-#include "bytes.h"
-#include "shell.h"
+#include "platform/app/application.h"
+#include "platform/shell/shell.h"
+#include "platform/text/bytes.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

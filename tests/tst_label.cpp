@@ -1,5 +1,5 @@
 // Labels: accelerator marks, word wrap, height sized to the text, what a screen reader reads.
-#include "label.h"
+#include "platform/controls/label.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

@@ -2,15 +2,15 @@
 // stored picture shown until the window is first shown, a new choice at every showing, and a
 // click reaching the shell with the chosen picture's address.
 
-#include "Unit1.h"
+#include "launcher/Unit1.h"
 
-#include "application.h"
-#include "bannerhover.h"
-#include "bannertesting.h"
-#include "bitmap.h"
-#include "bytes.h"
-#include "random.h"
-#include "shell.h"
+#include "platform/app/application.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/shell/shell.h"
+#include "platform/text/bytes.h"
+#include "platform/text/random.h"
+#include "tests/bannerhover.h"
+#include "tests/bannertesting.h"
 
 #include <QFile>
 #include <QTemporaryDir>

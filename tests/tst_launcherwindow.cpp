@@ -2,12 +2,12 @@
 // changes to list and single-item tabs, row clicks and keys, the two row rules, empty tabs,
 // discs without tabs or items, loading stopped at an error, the error and information boxes,
 // the stored layout and the keyboard.
-#include "Unit1.h"
+#include "launcher/Unit1.h"
 
-#include "application.h"
-#include "button.h"
-#include "bytes.h"
-#include "shell.h"
+#include "platform/app/application.h"
+#include "platform/controls/button.h"
+#include "platform/shell/shell.h"
+#include "platform/text/bytes.h"
 
 #include <QAccessible>
 #include <QDir>

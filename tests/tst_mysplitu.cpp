@@ -1,6 +1,6 @@
 // The field splitter: its results table, the done flag's timing and the one shared cursor.
 
-#include "MySplitu.h"
+#include "util/MySplitu.h"
 
 #include <QTest>
 

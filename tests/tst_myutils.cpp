@@ -2,9 +2,9 @@
 // decides to start a request, and real starts of programs and a recording opener that this
 // test writes into a temporary folder.
 
-#include "linuxshell.h"
-#include "myutils.h"
-#include "shell.h"
+#include "platform/shell/linuxshell.h"
+#include "platform/shell/shell.h"
+#include "util/myutils.h"
 
 #include <QDir>
 #include <QFile>

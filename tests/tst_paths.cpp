@@ -1,7 +1,7 @@
 // Disc paths: folder of a path, file existence, and catalogue names resolved on a disc whose
 // letter case may have changed.
 
-#include "paths.h"
+#include "platform/text/paths.h"
 
 #include <QDir>
 #include <QFile>

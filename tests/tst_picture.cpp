@@ -2,12 +2,12 @@
 // palettes of 256-colour bitmaps, loading bitmaps and icons, transparent drawing, fonts and
 // text measurement on a canvas.
 
-#include "bitmap.h"
-#include "canvas.h"
-#include "errors.h"
-#include "font.h"
-#include "icon.h"
-#include "picture.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/icon.h"
+#include "platform/graphics/picture.h"
+#include "platform/text/errors.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // Byte-string rules of the platform and the application's title and error-text rules.
 
-#include "application.h"
-#include "bytes.h"
-#include "errors.h"
+#include "platform/app/application.h"
+#include "platform/text/bytes.h"
+#include "platform/text/errors.h"
 
 #include <QTest>
 

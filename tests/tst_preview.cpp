@@ -1,7 +1,7 @@
 // The author's preview: one PNG of the launcher window per tab, at the chosen size, and the
 // About box; nothing started, errors collected instead of shown.
 
-#include "preview.h"
+#include "checker/preview.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The read-only rich-text pane: its load paths (file and stream, RTF and plain text), its two
 // errors with the content kept, and link clicks reported to the owner.
 
-#include "errors.h"
-#include "richedit.h"
+#include "platform/controls/richedit.h"
+#include "platform/text/errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // lists, fields), character and paragraph formats, tables, pictures, and malformed or
 // hostile input, read back from the QTextDocument it builds; plus the corpus documents.
 
-#include "hostiledocuments.h"
-#include "richtext.h"
-#include "rtfreader.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
+#include "tests/hostiledocuments.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // The session bus: with none given or found, the program neither starts one nor leaves a
 // changed environment to the programs it starts; a bus that exists is left to be used.
 
-#include "sessionbus.h"
+#include "platform/app/sessionbus.h"
 
 #include <QDBusConnection>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Text lines as the catalogue is read: line ends, the last line, the NUL byte, failures.
 
-#include "errors.h"
-#include "files.h"
-#include "stringlist.h"
+#include "platform/text/errors.h"
+#include "platform/text/files.h"
+#include "platform/text/stringlist.h"
 
 #include <QDir>
 #include <QFile>

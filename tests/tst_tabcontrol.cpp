@@ -1,6 +1,6 @@
 // The multi-line tab control: rows of tabs, the selected tab, OnChange only after a user's
 // choice, hot tracking, the client area and what assistive technology reads.
-#include "tabcontrol.h"
+#include "platform/controls/tabcontrol.h"
 
 #include <QAccessible>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "MySplitu.h"
+#include "util/MySplitu.h"
 
 TMysplit *Mysplit = nullptr;
 

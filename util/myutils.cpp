@@ -1,6 +1,6 @@
-#include "myutils.h"
+#include "util/myutils.h"
 
-#include "shelllaunch.h"
+#include "platform/app/shelllaunch.h"
 
 int ShellLaunch(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand)
 {

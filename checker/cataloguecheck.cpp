@@ -1,0 +1,737 @@
+#include "checker/cataloguecheck.h"
+
+#include "launcher/catalogue.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/shell/linuxshell.h"
+#include "platform/text/bytes.h"
+#include "platform/text/errors.h"
+#include "platform/text/files.h"
+#include "platform/text/paths.h"
+#include "util/MySplitu.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Bytes from a disc as the screen would show them, control characters written as escapes
+// (\x1B), so that no byte of a disc reaches the author's terminal as a command. At most
+// `limit` characters; `cut` tells whether there were more.
+std::string escaped(const std::string &bytes, qsizetype limit = -1, bool *cut = nullptr)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const QString text = toDisplay(bytes);
+    const qsizetype length = limit < 0 ? text.size() : std::min(limit, text.size());
+    if (cut)
+        *cut = length < text.size();
+    QString shown;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            shown += QLatin1String("\\x");
+            shown += QLatin1Char(digits[c >> 4]);
+            shown += QLatin1Char(digits[c & 15]);
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown.toStdString();
+}
+
+// A name or text from the catalogue, quoted; a very long one is cut, with its length given.
+std::string shownText(const std::string &bytes)
+{
+    bool cut = false;
+    std::string result = "\"" + escaped(bytes, 200, &cut) + "\"";
+    if (cut)
+        result += "... (" + std::to_string(bytes.size()) + " bytes)";
+    return result;
+}
+
+bool pathExists(const std::string &path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// The catalogue's name as the launcher joins it, "\" already turned into "/".
+std::string joinedAsWritten(const std::string &basepath, const std::string &name)
+{
+    std::string relative = name;
+    for (char &c : relative) {
+        if (c == '\\')
+            c = '/';
+    }
+    return basepath + relative;
+}
+
+bool startsWithNoCase(const std::string &text, const char *prefix)
+{
+    const std::string upper = UpperCase(text.substr(0, std::char_traits<char>::length(prefix)));
+    return upper == prefix;
+}
+
+const char *rtfProblem(RtfError error)
+{
+    switch (error) {
+    case RtfError::None:
+    case RtfError::NotRtf:
+        break;
+    case RtfError::UnbalancedGroups:
+        return "unbalanced braces";
+    case RtfError::TooDeep:
+        return "groups nested too deep";
+    case RtfError::WordTooLong:
+        return "a control word or number too long";
+    case RtfError::BinTooLarge:
+        return "binary data longer than the file";
+    case RtfError::BadPicture:
+        return "a picture that can't be shown";
+    case RtfError::TableTooLarge:
+        return "a table wider or deeper than can be shown";
+    case RtfError::TooLarge:
+        return "more than the window shows; the rest is left out";
+    }
+    return "a problem";
+}
+
+class Checker : public CatalogueObserver
+{
+public:
+    explicit Checker(CheckReport &report)
+        : m_report(report)
+    {}
+
+    void run(const std::string &folder);
+
+    void lineRead(int lineNumber, const std::string &line) override
+    {
+        m_line = lineNumber;
+        m_lineText = line;
+    }
+    void lineIgnored(int lineNumber, const std::string &firstField) override;
+    void tabRead(int lineNumber, int tabNumber, const std::string &mode) override;
+    void itemCreated(int lineNumber, int itemNumber, bool implicit) override;
+    void attributeRead(int lineNumber, int itemNumber, const std::string &key, const std::string &value, bool known,
+        bool valueCut) override;
+
+private:
+    void add(int line, Severity severity, const char *code, const std::string &message)
+    {
+        m_report.findings.push_back(Finding {line, severity, code, message});
+    }
+    void checkRawBytes(const std::string &path);
+    void checkTabs(bool loadingStopped);
+    void checkItems();
+    std::string stopMessage(const Exception &error) const;
+    std::string itemName(int item) const;
+    // Reports how name is found on this disc; returns the path the launcher will use.
+    std::string checkName(int line, const std::string &what, const std::string &name);
+    void checkPicture(int item, const Titemrecord &record);
+    void checkDocument(int item, const Titemrecord &record);
+    void checkSetup(int item, const Titemrecord &record);
+    void checkMoreInfo(int item, const Titemrecord &record);
+    int lineOf(int item, const std::string &key) const;
+
+    struct DocumentVerdict
+    {
+        enum Kind
+        {
+            Rtf,
+            Plain,
+            NotText,
+            Unreadable
+        } kind
+            = Unreadable;
+        RtfResult rtf;
+    };
+    static DocumentVerdict readDocument(const std::string &path);
+    std::map<std::string, DocumentVerdict> m_documents;
+
+    CheckReport &m_report;
+    TCatalogue m_catalogue;
+    int m_line = 0;
+    std::string m_lineText; // the line read last
+    bool m_bom = false;
+    int m_tabLineWithoutItem = 0;                          // a tab line read after the current item was created
+    std::map<int, int> m_itemLines;                        // item number -> its item line
+    std::map<std::pair<int, std::string>, int> m_keyLines; // (item, key) -> latest line
+    std::map<int, int> m_tabLines;                         // tab number -> its line
+    std::map<int, std::string> m_pictureNames;             // item number -> latest picture name
+    std::set<int> m_shownLarge;                            // items that a single-item tab shows
+};
+
+void Checker::lineIgnored(int lineNumber, const std::string &firstField)
+{
+    if (firstField.empty())
+        return;
+    if (lineNumber == 1 && m_bom) {
+        const std::string rest = Trim(firstField.substr(3));
+        if (rest == "0" || rest == "1" || rest == "2") {
+            add(lineNumber, Severity::Warning, "byte-order-mark",
+                "the file starts with a byte-order mark, which becomes part of the first field: this line is "
+                "ignored; save the catalogue without a byte-order mark");
+            return;
+        }
+    }
+    const unsigned char first = static_cast<unsigned char>(firstField[0]);
+    const bool looksNumeric = (first >= '0' && first <= '9') || first == '+' || first == '-';
+    if (looksNumeric) {
+        add(lineNumber, Severity::Warning, "ignored-line",
+            "line ignored: its first field " + shownText(firstField) + " is not 0, 1 or 2");
+    } else {
+        add(lineNumber, Severity::Note, "remark", "line ignored (a remark)");
+    }
+}
+
+void Checker::tabRead(int lineNumber, int tabNumber, const std::string &mode)
+{
+    m_tabLines[tabNumber] = lineNumber;
+    m_tabLineWithoutItem = lineNumber;
+    const std::string upper = UpperCase(mode);
+    if (mode == "s") {
+        add(lineNumber, Severity::Warning, "lower-case-s",
+            "tab mode \"s\" shows one item large, but its pictures are reduced to 48x48: write \"S\" to keep "
+            "their size");
+    } else if (upper != "S" && upper != "M") {
+        add(lineNumber, Severity::Warning, "unknown-mode",
+            "tab mode " + shownText(mode) + " is neither S nor M: the tab is a list");
+    }
+}
+
+void Checker::itemCreated(int lineNumber, int itemNumber, bool implicit)
+{
+    m_itemLines[itemNumber] = lineNumber;
+    m_tabLineWithoutItem = 0;
+    if (implicit) {
+        add(lineNumber, Severity::Warning, "attribute-before-item",
+            "attribute line before any item line: it creates item 1 and sets its attribute");
+    }
+}
+
+void Checker::attributeRead(
+    int lineNumber, int itemNumber, const std::string &key, const std::string &value, bool known, bool valueCut)
+{
+    if (m_tabLineWithoutItem != 0) {
+        add(lineNumber, Severity::Warning, "attribute-after-tab",
+            "attribute line between the tab line on line " + std::to_string(m_tabLineWithoutItem)
+                + " and that tab's first item line: it changes " + itemName(itemNumber) + " of the previous tab");
+    }
+    if (!known) {
+        add(lineNumber, Severity::Warning, "unknown-key",
+            key.empty() ? std::string("attribute line without a key: ignored")
+                        : "unknown key " + shownText(key)
+                    + ": ignored (keys are TITLE, DESCRIPTION, RTF, SETUPEXE, "
+                      "MOREINFO, PICTURE)");
+        return;
+    }
+    m_keyLines[{itemNumber, key}] = lineNumber;
+    if (key == "PICTURE")
+        m_pictureNames[itemNumber] = value;
+    if (valueCut) {
+        add(lineNumber, Severity::Warning, "value-cut",
+            "the value is cut at its first comma: only " + shownText(value) + " is kept");
+    }
+}
+
+void Checker::checkRawBytes(const std::string &path)
+{
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes))
+        return; // the loader reports it
+    m_bom = bytes.startsWith("\xEF\xBB\xBF");
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul < 0)
+        return;
+    // The line the NUL byte stands on, counting line ends as the loader cuts them.
+    int line = 1;
+    for (qsizetype i = 0; i < nul; ++i) {
+        if (bytes[i] == '\r') {
+            ++line;
+            if (i + 1 < nul && bytes[i + 1] == '\n')
+                ++i;
+        } else if (bytes[i] == '\n') {
+            ++line;
+        }
+    }
+    add(line, Severity::Warning, "nul-byte",
+        "a NUL byte ends the catalogue here: the rest of this line and the " + std::to_string(bytes.size() - nul - 1)
+            + " bytes after it are not read");
+}
+
+int Checker::lineOf(int item, const std::string &key) const
+{
+    const auto found = m_keyLines.find({item, key});
+    if (found != m_keyLines.end())
+        return found->second;
+    const auto itemLine = m_itemLines.find(item);
+    return itemLine == m_itemLines.end() ? 0 : itemLine->second;
+}
+
+std::string Checker::checkName(int line, const std::string &what, const std::string &name)
+{
+    const std::string written = joinedAsWritten(m_catalogue.basepath, name);
+    const std::string path = DiscPath(m_catalogue.basepath, name);
+    if (!pathExists(written) && pathExists(path)) {
+        add(line, Severity::Warning, "letter-case",
+            what + " " + shownText(name) + " is found only as " + shownText(path.substr(m_catalogue.basepath.size()))
+                + ": the letter case differs; it works here but may not on other systems");
+    } else if (name.find('\\') != std::string::npos && pathExists(path)) {
+        add(line, Severity::Note, "backslash",
+            what + " " + shownText(name) + " uses \"\\\" between folders: it works here and on Windows");
+    }
+    return path;
+}
+
+std::string Checker::itemName(int item) const
+{
+    const std::string &title = m_catalogue.item(item - 1).title;
+    return "item " + std::to_string(item)
+        + (title.empty() ? std::string(" (without a title)") : " " + shownText(title));
+}
+
+void Checker::checkTabs(bool loadingStopped)
+{
+    const TCatalogue &c = m_catalogue;
+    for (int k = 1; k <= c.tabcount; ++k) {
+        const int start = c.tabs[static_cast<std::size_t>(k)].start;
+        const int next = k < c.tabcount ? c.tabs[static_cast<std::size_t>(k) + 1].start : c.itemcount + 1;
+        if (next > start)
+            continue;
+        const int line = m_tabLines[k];
+        if (start - 1 < c.itemcount) {
+            add(line, Severity::Warning, "empty-tab",
+                "this tab has no items: it shows the item that follows it, " + itemName(start) + " of a later tab");
+        } else {
+            add(line, Severity::Error, "empty-last-tab",
+                "this tab has no items and none follow it: choosing it shows the error \"List index out of "
+                "bounds ("
+                    + std::to_string(c.itemcount) + ")\""
+                    + (k == 1 && !loadingStopped ? ", already when the window opens" : ""));
+        }
+    }
+    if (loadingStopped)
+        return; // the rest speaks of the first view, which a stop leaves out
+    if (c.itemcount == 0 && c.tabcount == 0)
+        add(0, Severity::Error, "no-items",
+            "the catalogue has no items: the window shows the error \"List index out of bounds (0)\" when it opens");
+    if (c.tabcount >= 1 && c.tabs[1].start > 1) {
+        const int before = c.tabs[1].start - 1;
+        const std::string which = before == 1 ? "item 1 comes" : "items 1 to " + std::to_string(before) + " come";
+        if (c.tabcount >= 2) {
+            add(m_itemLines[1], Severity::Warning, "item-before-tab",
+                which + " before the first tab line: shown nowhere");
+        } else {
+            add(m_itemLines[1], Severity::Warning, "item-before-tab",
+                which + " before the only tab line: the list shows every item, but row r is drawn with item r + "
+                    + std::to_string(before + 1) + " while Install acts on item r + 1");
+        }
+    }
+}
+
+void Checker::checkPicture(int item, const Titemrecord &record)
+{
+    const int line = lineOf(item, "PICTURE");
+    if (record.picture) {
+        checkName(line, "picture", m_pictureNames[item]);
+        return;
+    }
+    // Only single-item tabs show a missing picture as an empty area worth mentioning.
+    if (m_shownLarge.count(item))
+        add(line, Severity::Note, "no-picture", "item shown large without a picture");
+}
+
+void Checker::checkDocument(int item, const Titemrecord &record)
+{
+    const int line = lineOf(item, "RTF");
+    if (record.rtf.empty()) {
+        add(line, Severity::Note, "no-document",
+            "item " + std::to_string(item) + " has no RTF document: the pane keeps the document shown before");
+        return;
+    }
+    const std::string path = checkName(line, "document", record.rtf);
+    // Catalogues often name one document for many items: read each file once.
+    const auto known = m_documents.find(path);
+    const DocumentVerdict verdict
+        = known != m_documents.end() ? known->second : (m_documents[path] = readDocument(path));
+    switch (verdict.kind) {
+    case DocumentVerdict::Rtf:
+        break;
+    case DocumentVerdict::Unreadable:
+        add(line, Severity::Error, "missing-document",
+            "document " + shownText(record.rtf)
+                + " can't be opened: showing the item gives the error \"Cannot open file " + escaped(path) + "\"");
+        return;
+    case DocumentVerdict::NotText:
+        add(line, Severity::Error, "not-text",
+            "document " + shownText(record.rtf)
+                + " is neither RTF nor text: showing the item gives the error \"Failed "
+                  "to Load Stream\"");
+        return;
+    case DocumentVerdict::Plain:
+        add(line, Severity::Warning, "not-rtf",
+            "document " + shownText(record.rtf) + " does not start with {\\rtf: it is shown as plain text");
+        return;
+    }
+    if (verdict.rtf.error != RtfError::None) {
+        add(line, Severity::Warning, "rtf-problem",
+            "document " + shownText(record.rtf) + " has " + rtfProblem(verdict.rtf.error) + " at byte "
+                + std::to_string(verdict.rtf.offset) + ": what can be read is shown");
+    }
+}
+
+Checker::DocumentVerdict Checker::readDocument(const std::string &path)
+{
+    DocumentVerdict verdict;
+    QByteArray bytes;
+    if (!ReadRegularFile(path, bytes)) {
+        verdict.kind = DocumentVerdict::Unreadable;
+        return verdict;
+    }
+    if (!isRtf(bytes)) {
+        QTextDocument document;
+        verdict.kind
+            = loadRichText(bytes, document) == RichTextError::None ? DocumentVerdict::Plain : DocumentVerdict::NotText;
+        return verdict;
+    }
+    QTextDocument document;
+    verdict.kind = DocumentVerdict::Rtf;
+    verdict.rtf = readRtf(bytes, document);
+    return verdict;
+}
+
+// How the launcher's shell will carry out a request: the same planning step it takes itself.
+// A desktop has an opener: that this machine lacks one says nothing about the disc.
+ShellStart plannedStart(const std::string &file, const std::string &directory)
+{
+    const char *pathValue = std::getenv("PATH");
+    ShellStart start = planShellStart(ShellRequest {file, "", directory, 0}, pathValue ? pathValue : "");
+    if (start.problem == ShellStart::Problem::NoOpener)
+        start.kind = ShellStart::Kind::Opener;
+    return start;
+}
+
+// Why a planned start starts nothing, for "<what> <name> ...: <action> does nothing visible".
+std::string whyNothing(ShellStart::Problem problem)
+{
+    switch (problem) {
+    case ShellStart::Problem::None:
+    case ShellStart::Problem::Missing:
+    case ShellStart::Problem::NoOpener:
+        break;
+    case ShellStart::Problem::NotAFile:
+        return "is a device, pipe or socket, not a file or folder";
+    case ShellStart::Problem::MissingInterpreter:
+        return "names an interpreter in its first line (#!) that is not a program here";
+    case ShellStart::Problem::TooLong:
+        return "is longer than the system lets a program be started with";
+    }
+    return "does not exist";
+}
+
+bool isFolder(const std::string &path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void Checker::checkSetup(int item, const Titemrecord &record)
+{
+    const int line = lineOf(item, "SETUPEXE");
+    if (record.setupexe.empty())
+        return;
+    const std::string path = checkName(line, "setup program", record.setupexe);
+    const std::string name = "setup program " + shownText(record.setupexe);
+    const ShellStart start = plannedStart(path, ExtractFilePath(path));
+    switch (start.kind) {
+    case ShellStart::Kind::Direct:
+        return;
+    case ShellStart::Kind::Interpreter:
+        add(line, Severity::Note, "setup-interpreter",
+            name + " is started through the interpreter its first line names, " + shownText(start.argv.front())
+                + (::access(path.c_str(), X_OK) == 0 ? "" : ", also without execute permission here"));
+        return;
+    case ShellStart::Kind::Opener:
+        if (isFolder(path)) {
+            add(line, Severity::Warning, "setup-folder",
+                name + " is a folder: Install hands it to the desktop's opener, which shows the folder");
+        } else {
+            add(line, Severity::Warning, "setup-not-executable",
+                name
+                    + " is not executable here and names no interpreter (#!): it is handed to the desktop's opener, "
+                      "which may not run it");
+        }
+        return;
+    case ShellStart::Kind::Nothing:
+        break;
+    }
+    add(line, Severity::Warning, start.problem == ShellStart::Problem::Missing ? "missing-setup" : "setup-not-started",
+        name + " " + whyNothing(start.problem) + ": Install does nothing visible");
+}
+
+void Checker::checkMoreInfo(int item, const Titemrecord &record)
+{
+    const int line = lineOf(item, "MOREINFO");
+    if (record.moreinfo.empty())
+        return;
+    // The launcher's rule: "HTTP:" and "HTTPS:" in any letter case are addresses, handed on as
+    // written; anything else is a file in the disc's folder.
+    const bool secure = startsWithNoCase(record.moreinfo, "HTTPS:");
+    const bool address = secure || startsWithNoCase(record.moreinfo, "HTTP:");
+    const std::string path = address ? record.moreinfo : checkName(line, "More Info target", record.moreinfo);
+    const ShellStart start = plannedStart(path, "");
+    const std::string name = (address ? "More Info address " : "More Info target ") + shownText(record.moreinfo);
+    switch (start.kind) {
+    case ShellStart::Kind::Direct:
+        add(line, Severity::Note, "moreinfo-program", "More Info starts the program " + shownText(record.moreinfo));
+        return;
+    case ShellStart::Kind::Interpreter:
+        add(line, Severity::Note, "moreinfo-program",
+            "More Info starts " + shownText(record.moreinfo) + " through the interpreter its first line names, "
+                + shownText(start.argv.front()));
+        return;
+    case ShellStart::Kind::Opener:
+        if (secure) {
+            add(line, Severity::Note, "secure-web-address",
+                "More Info opens the secure web address " + shownText(record.moreinfo)
+                    + " (launchers that know only http: would take it for a file name)");
+        } else if (address) {
+            add(line, Severity::Note, "web-address", "More Info opens the web address " + shownText(record.moreinfo));
+        } else {
+            add(line, Severity::Note, "local-document",
+                std::string(isFolder(path) ? "More Info opens the folder " : "More Info opens the document ")
+                    + shownText(record.moreinfo));
+        }
+        return;
+    case ShellStart::Kind::Nothing:
+        break;
+    }
+    if (start.problem == ShellStart::Problem::Missing) {
+        add(line, Severity::Warning, "missing-moreinfo",
+            name + " is taken as a file in the disc folder and does not exist: More Info does nothing visible");
+    } else {
+        add(line, Severity::Warning, "moreinfo-not-started",
+            name + " " + whyNothing(start.problem) + ": More Info does nothing visible");
+    }
+}
+
+void Checker::checkItems()
+{
+    for (int k = 1; k <= m_catalogue.tabcount; ++k) {
+        if (m_catalogue.tabs[static_cast<std::size_t>(k)].single)
+            m_shownLarge.insert(m_catalogue.tabs[static_cast<std::size_t>(k)].start);
+    }
+    for (int item = 1; item <= m_catalogue.itemcount; ++item) {
+        const Titemrecord &record = m_catalogue.item(item - 1);
+        checkPicture(item, record);
+        checkDocument(item, record);
+        checkSetup(item, record);
+        checkMoreInfo(item, record);
+    }
+}
+
+// The first bytes of a regular file, read without waiting; empty when it can't be read.
+std::string fileHead(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    char head[16];
+    ssize_t got = 0;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return got > 0 ? std::string(head, std::size_t(got)) : std::string();
+}
+
+// What a file that is not a Windows bitmap is instead, from its first bytes.
+std::string whatFileIs(const std::string &head)
+{
+    struct Signature
+    {
+        const char *bytes;
+        std::size_t size;
+        const char *what;
+    };
+    // clang-format off
+    static const Signature signatures[] = {
+        {"\x89PNG\r\n\x1a\n", 8, "a PNG image"},
+        {"\xFF\xD8\xFF",       3, "a JPEG image"},
+        {"GIF8",                4, "a GIF image"},
+        {"II*\0",               4, "a TIFF image"},
+        {"MM\0*",               4, "a TIFF image"},
+        {"\0\0\1\0",            4, "a Windows icon"},
+        {"BM",                  2, "a Windows bitmap that is damaged or of a kind that can't be read"},
+        {"{\\rtf",              5, "an RTF document"},
+        {"%PDF",                4, "a PDF document"},
+        {"MZ",                  2, "a Windows program"},
+        {"\x7F" "ELF",           4, "a Linux program"},
+        {"PK\3\4",              4, "a ZIP archive"},
+    };
+    // clang-format on
+    if (head.empty())
+        return "an empty file";
+    if (head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WEBP") == 0)
+        return "a WebP image";
+    for (const Signature &signature : signatures) {
+        if (head.size() >= signature.size && head.compare(0, signature.size, signature.bytes, signature.size) == 0)
+            return signature.what;
+    }
+    return std::string();
+}
+
+std::string Checker::stopMessage(const Exception &error) const
+{
+    const std::string consequence = "loading stops here with the error \"" + escaped(error.Message())
+        + "\": the lines after it are not read, and the window opens without its first view";
+    // Only a PICTURE line stops loading: name the picture and say what it is.
+    TMysplit::SplitFirst(m_lineText, ",");
+    const std::string key = UpperCase(Trim(TMysplit::SplitNext()));
+    if (m_line == 0 || key != "PICTURE")
+        return consequence;
+    const std::string name = Trim(TMysplit::SplitNext());
+    const std::string path = DiscPath(m_catalogue.basepath, name);
+    std::string what;
+    if (dynamic_cast<const EInvalidGraphic *>(&error)) {
+        const std::string kind = whatFileIs(fileHead(path));
+        what = kind.empty() ? "is not a Windows bitmap" : "is " + kind + ", not a Windows bitmap";
+    } else if (!pathExists(path))
+        what = "does not exist";
+    else if (isFolder(path))
+        what = "is a folder";
+    else if (!FileExists(path))
+        what = "is a device, pipe or socket, not a file";
+    else
+        what = "can't be read";
+    return "picture " + shownText(name) + " " + what + ": " + consequence;
+}
+
+void Checker::run(const std::string &folder)
+{
+    m_catalogue.basepath = folder;
+    if (m_catalogue.basepath.empty())
+        m_catalogue.basepath = "./";
+    if (m_catalogue.basepath.back() != '/')
+        m_catalogue.basepath += '/';
+    const std::string path = CataloguePath(m_catalogue.basepath);
+    if (!FileExists(path)) {
+        add(0, Severity::Error, "no-catalogue",
+            "file " + escaped(m_catalogue.basepath) + "install.lis does not exist: the launcher says so and ends");
+        return;
+    }
+    m_report.catalogue = path;
+    if (path != m_catalogue.basepath + "install.lis")
+        add(0, Severity::Warning, "letter-case",
+            "the catalogue is found only as " + shownText(path.substr(m_catalogue.basepath.size()))
+                + ": it works here but may not on other systems");
+    checkRawBytes(path);
+    try {
+        LoadCatalogue(m_catalogue, path, {}, this);
+    } catch (const Exception &error) {
+        add(m_line, Severity::Error, "loading-stops", stopMessage(error));
+        // The checks below speak of what was read; the first view is not set up.
+        checkTabs(true);
+        checkItems();
+        return;
+    }
+    checkTabs(false);
+    checkItems();
+}
+
+} // namespace
+
+int CheckReport::exitStatus() const
+{
+    if (catalogue.empty())
+        return 2;
+    for (const Finding &finding : findings) {
+        if (finding.severity == Severity::Error)
+            return 1;
+    }
+    return 0;
+}
+
+CheckReport CheckCatalogue(const std::string &folder)
+{
+    CheckReport report;
+    Checker checker(report);
+    checker.run(folder);
+    std::stable_sort(report.findings.begin(), report.findings.end(),
+        [](const Finding &a, const Finding &b) { return a.line < b.line; });
+    return report;
+}
+
+const char *severityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Note:
+        return "note";
+    case Severity::Warning:
+        return "warning";
+    case Severity::Error:
+        return "error";
+    }
+    return "note";
+}
+
+std::string formatFinding(const Finding &finding)
+{
+    std::string text = "install.lis:";
+    if (finding.line > 0)
+        text += std::to_string(finding.line) + ":";
+    return text + " " + severityName(finding.severity) + ": " + finding.message;
+}
+
+namespace {
+
+std::string jsonString(const std::string &text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (b < 0x20) {
+                static const char digits[] = "0123456789abcdef";
+                out += "\\u00";
+                out += digits[b >> 4];
+                out += digits[b & 15];
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+std::string formatFindingJson(const Finding &finding)
+{
+    return "{\"line\":" + std::to_string(finding.line) + ",\"severity\":" + jsonString(severityName(finding.severity))
+        + ",\"code\":" + jsonString(finding.code) + ",\"message\":" + jsonString(finding.message) + "}";
+}

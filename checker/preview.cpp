@@ -1,0 +1,88 @@
+#include "checker/preview.h"
+
+#include "components/About.h"
+#include "launcher/Unit1.h"
+#include "launcher/aboutsettings.h"
+#include "platform/app/application.h"
+#include "platform/shell/shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+namespace {
+
+// Collects the error boxes and keeps the shell from starting anything while it lives.
+class Quiet
+{
+public:
+    explicit Quiet(QStringList &errors)
+    {
+        setShellBackend(&m_shell);
+        Application().setBoxRecorder([&errors](MessageKind, const std::string &, const std::string &text) {
+            errors << QString::fromStdString(text);
+        });
+    }
+    ~Quiet()
+    {
+        Application().setBoxRecorder({});
+        setShellBackend(nullptr);
+    }
+
+private:
+    RecordingShell m_shell;
+};
+
+bool save(QWidget &widget, const QString &path, PreviewResult &result)
+{
+    if (!widget.grab().save(path, "PNG"))
+        return false;
+    result.files << path;
+    return true;
+}
+
+} // namespace
+
+PreviewResult WritePreview(const std::string &folder, const QString &outdir, QSize size)
+{
+    PreviewResult result;
+    if (!QDir().mkpath(outdir))
+        return result;
+    Quiet quiet(result.errors);
+    Application().setExeName(folder + (folder.empty() || folder.back() != '/' ? "/" : "") + "autorun");
+
+    TForm1 form;
+    form.resize(size);
+    form.QWidget::show();
+    QApplication::processEvents();
+
+    const int tabs = form.TabControl1->Tabs().Count();
+    if (tabs == 0 && !save(form, QDir(outdir).filePath(QStringLiteral("window.png")), result))
+        return result;
+    for (int index = 0; index < tabs; ++index) {
+        // Picking a tab as the user would: the first view already shows the first tab.
+        if (index != form.TabControl1->TabIndex()) {
+            form.TabControl1->setTabIndex(index);
+            Application().guard([&form] { form.TabControl1Change(form.TabControl1); });
+        }
+        QApplication::processEvents();
+        const QString name = QStringLiteral("tab-%1.png").arg(index + 1, 2, 10, QLatin1Char('0'));
+        if (!save(form, QDir(outdir).filePath(name), result))
+            return result;
+    }
+
+    // The About box is modal: grab it from inside its own event loop, then close it.
+    TAbout about(&form);
+    setStoredAboutSettings(about);
+    bool aboutSaved = true;
+    QTimer::singleShot(0, &form, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            aboutSaved = save(*dialog, QDir(outdir).filePath(QStringLiteral("about.png")), result);
+            dialog->close();
+        }
+    });
+    Application().guard([&about] { about.ShowAbout(); });
+    result.ok = aboutSaved;
+    return result;
+}
