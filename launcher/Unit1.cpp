@@ -63,6 +63,20 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::buildControls()
 {
+    setUpWindow();
+    createControls();
+    layOutWindow();
+    setUpListView();
+    setUpSingleItemView();
+    setUpRightSide();
+    setUpButtons();
+    setUpPictures();
+    setUpKeyboard();
+    connectEvents();
+}
+
+void TForm1::setUpWindow()
+{
     setObjectName(QStringLiteral("Form1"));
     setCaption("Install");
     setFont(makeFont("MS Sans Serif", -11, Qt::black).toQFont());
@@ -71,7 +85,10 @@ void TForm1::buildControls()
 
     TBitBtn::setKindGlyph(bkClose, resourceBitmap(":/launcher/glyph-close.bmp"));
     TBitBtn::setKindGlyph(bkHelp, resourceBitmap(":/launcher/glyph-help.bmp"));
+}
 
+void TForm1::createControls()
+{
     // Creation order follows the stored layout; each container places its controls by their
     // alignment in the order they are added.
     ScrollBox1 = named(new TScrollBox, "ScrollBox1");
@@ -95,7 +112,10 @@ void TForm1::buildControls()
     Slbl2 = named(new TLabel, "Slbl2");
     About1 = named(new TAbout(this), "About1");
     BitBtn3 = named(new TBitBtn(Panel1), "BitBtn3");
+}
 
+void TForm1::layOutWindow()
+{
     // The window: the status bar along the bottom, the tab control on the left with the
     // splitter right of it, the scroll box filling the rest.
     StatusBar1->resize(StatusBar1->width(), 19);
@@ -108,14 +128,20 @@ void TForm1::buildControls()
 
     TabControl1->setHotTrack(true);
     TabControl1->setMultiLine(true);
+}
 
+void TForm1::setUpListView()
+{
     DrawGrid1->setColCount(2);
     DrawGrid1->setDefaultColWidth(300);
     DrawGrid1->setDefaultRowHeight(52);
     DrawGrid1->setRowCount(14);
     DrawGrid1->SetFont(makeFont("MS Sans Serif", -11, Qt::black));
     TabControl1->addControl(DrawGrid1, alClient);
+}
 
+void TForm1::setUpSingleItemView()
+{
     SGrpPl->setBevelOuter(bvLowered);
     SGrpPl->setBevelWidth(1);
     SGrpPl->setColor(Qt::black);
@@ -137,7 +163,10 @@ void TForm1::buildControls()
     setFontColor(Slbl2, makeFont("MS Sans Serif", -16, Qt::blue));
     Slbl2->resize(Slbl2->width(), 112);
     SGrpPl->addControl(Slbl2, alBottom);
+}
 
+void TForm1::setUpRightSide()
+{
     // The right-hand side: the button bar on top, the banner strip at the bottom, the
     // rich-text pane between them.
     Panel1->resize(Panel1->width(), 41);
@@ -157,7 +186,10 @@ void TForm1::buildControls()
     RichEdit1->setTextInteractionFlags(
         Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse);
     ScrollBox1->addControl(RichEdit1, alClient);
+}
 
+void TForm1::setUpButtons()
+{
     BitBtn1->setGeometry(8, 8, 81, 25);
     BitBtn1->setCaption("&Install");
     BitBtn1->setGlyph(resourceBitmap(":/launcher/glyph-install.bmp"));
@@ -170,7 +202,10 @@ void TForm1::buildControls()
     BitBtn3->setKind(bkHelp);
     BitBtn3->setCaption("&About");
     setStoredAboutSettings(*About1);
+}
 
+void TForm1::setUpPictures()
+{
     Image1->setGeometry(88, 24, 48, 48);
     Image1->hide();
     const TBitmap placeholder(resourceBitmap(":/launcher/placeholder.bmp"));
@@ -182,7 +217,10 @@ void TForm1::buildControls()
     Image4->SetAutoSize(true);
     Image4->hide();
     setStoredBannerPictures(*Image2, *Image4);
+}
 
+void TForm1::setUpKeyboard()
+{
     // Keyboard focus: Install first, then Close, More Info, About, the pane, the tabs, the list.
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, moreinfobtn);
@@ -191,7 +229,10 @@ void TForm1::buildControls()
     setTabOrder(RichEdit1, TabControl1);
     setTabOrder(TabControl1, DrawGrid1);
     BitBtn1->setFocus();
+}
 
+void TForm1::connectEvents()
+{
     DrawGrid1->setRowTextProvider([this](int row) {
         const std::int64_t i = drawnItemIndex(row);
         return i < 0 ? QString() : toDisplay(items[static_cast<std::size_t>(i)]->description);
@@ -258,18 +299,23 @@ void TForm1::showItemInfo(const Titemrecord &x)
         RichEdit1->Lines().LoadFromFile(DiscPath(basepath, x.rtf));
 }
 
+const TTabEntry &TForm1::selectedTab() const
+{
+    return tab(TabControl1->TabIndex() + 1);
+}
+
 std::int64_t TForm1::listItemIndex() const
 {
     const std::int64_t j = DrawGrid1->Row();
     if (tabcount >= 2)
-        return j + tabs[static_cast<std::size_t>(TabControl1->TabIndex() + 1)].start - 1;
+        return j + selectedTab().start - 1;
     return j;
 }
 
 const Titemrecord &TForm1::selectedItem() const
 {
     if (!SGrpPl->isHidden())
-        return item(std::int64_t {tabs[static_cast<std::size_t>(TabControl1->TabIndex() + 1)].start} - 1);
+        return item(std::int64_t {selectedTab().start} - 1);
     return item(listItemIndex());
 }
 
@@ -281,8 +327,7 @@ void TForm1::DisplayRowInfo()
 
 void TForm1::Displaysingleinfo()
 {
-    const int k = TabControl1->TabIndex() + 1;
-    const Titemrecord &x = item(std::int64_t {tabs[static_cast<std::size_t>(k)].start} - 1);
+    const Titemrecord &x = item(std::int64_t {selectedTab().start} - 1);
 
     // An item without a picture shows an empty picture area: its height counts as 0.
     SImg->Picture().SetGraphic(x.picture.get());
@@ -301,8 +346,7 @@ void TForm1::Displaysingleinfo()
 
 std::int64_t TForm1::drawnItemIndex(int row) const
 {
-    const int tab = TabControl1->TabIndex();
-    const std::int64_t i = tab != -1 ? row + std::int64_t {tabs[static_cast<std::size_t>(tab + 1)].start} - 1 : row;
+    const std::int64_t i = TabControl1->TabIndex() != -1 ? row + std::int64_t {selectedTab().start} - 1 : row;
     return i >= 0 && i < itemcount ? i : -1;
 }
 
@@ -336,7 +380,7 @@ void TForm1::FormShow(QObject *)
 void TForm1::TabControl1Change(QObject *)
 {
     const int k = TabControl1->TabIndex() + 1;
-    if (tabs[static_cast<std::size_t>(k)].single) {
+    if (tab(k).single) {
         SGrpPl->show();
         DrawGrid1->hide();
         Displaysingleinfo();
@@ -346,9 +390,9 @@ void TForm1::TabControl1Change(QObject *)
     DrawGrid1->show();
     DrawGrid1->setRowCount(0);
     if (k + 1 <= tabcount)
-        DrawGrid1->setRowCount(tabs[static_cast<std::size_t>(k + 1)].start - tabs[static_cast<std::size_t>(k)].start);
+        DrawGrid1->setRowCount(tab(k + 1).start - tab(k).start);
     else
-        DrawGrid1->setRowCount(itemcount - tabs[static_cast<std::size_t>(k)].start + 1);
+        DrawGrid1->setRowCount(itemcount - tab(k).start + 1);
     DisplayRowInfo();
 }
 

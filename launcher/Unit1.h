@@ -96,7 +96,21 @@ public:
     const Titemrecord &selectedItem() const;
 
 private:
+    // Building the window, one step after another in the order of the stored layout.
     void buildControls();
+    void setUpWindow();         // caption, font, bounds, state; the Close and Help glyphs
+    void createControls();      // every control, with its name
+    void layOutWindow();        // the status bar, the tab control, the splitter, the scroll box
+    void setUpListView();       // the list DrawGrid1 in the tab control
+    void setUpSingleItemView(); // SGrpPl with its picture and two labels
+    void setUpRightSide();      // the button bar, the banner strip, the rich-text pane
+    void setUpButtons();        // Install, Close, More Info, About and the About box
+    void setUpPictures();       // the placeholder picture and the banner's pictures
+    void setUpKeyboard();       // the tab order and the first focus
+    void connectEvents();       // the list's row texts and every event handler
+
+    /// The tab table's entry of the selected tab (TabIndex() + 1).
+    const TTabEntry &selectedTab() const;
     void showFirstView();
     void showItemInfo(const Titemrecord &item);
     /// Connects a control's event to a handler that runs inside the application's guard.

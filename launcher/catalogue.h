@@ -42,6 +42,8 @@ struct TCatalogue
     std::int32_t tabcount = 0;
     std::int32_t itemcount = 0;
 
+    /// The tab table's entry k (1..tabcount), unchecked as the table's own index is.
+    const TTabEntry &tab(std::int64_t k) const { return tabs[static_cast<std::size_t>(k)]; }
     /// items entry i; throws EListError ("List index out of bounds (i)") outside 0..itemcount-1.
     Titemrecord &item(std::int64_t index) const;
 };
