@@ -14,6 +14,7 @@
 #include "platform/graphics/icon.h"
 #include "platform/shell/shell.h"
 #include "platform/text/errors.h"
+#include "tests/testdisc.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,13 +71,6 @@ TStringList lines(std::string_view text)
     TStringList list;
     list.SetText(text);
     return list;
-}
-
-QImage filled(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
 }
 
 void setBitmap(TPicture &picture, const QImage &image)

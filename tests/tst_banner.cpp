@@ -11,6 +11,7 @@
 #include "platform/shell/shell.h"
 #include "platform/text/random.h"
 #include "tests/bannerhover.h"
+#include "tests/testdisc.h"
 
 #include <QPainter>
 #include <QTest>
@@ -18,13 +19,6 @@
 #include <set>
 
 namespace {
-
-QImage filled(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 QImage indexed(int width, int height, int index)
 {

@@ -4,13 +4,13 @@
 #include "launcher/catalogue.h"
 #include "platform/text/errors.h"
 #include "platform/text/paths.h"
+#include "tests/testdisc.h"
 #include "util/MySplitu.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -26,33 +26,19 @@ QImage twoColourImage(int width, int height)
 }
 
 // A small disc: the catalogue plus a few pictures and things that look like pictures.
-struct Disc
+struct Disc : TestDisc
 {
-    QTemporaryDir dir;
-    std::string basepath;
-
     Disc()
     {
-        QDir root(dir.path());
-        root.mkpath("pics");
-        root.mkpath("folder.bmp");
-        twoColourImage(64, 32).save(root.filePath("pics/check.bmp"), "BMP");
-        twoColourImage(100, 60).save(root.filePath("pics/big.bmp"), "BMP");
-        twoColourImage(120, 10).save(root.filePath("pics/wide.bmp"), "BMP");
-        QImage indexed = twoColourImage(30, 20).convertToFormat(QImage::Format_Indexed8);
-        indexed.save(root.filePath("pics/pal.bmp"), "BMP");
-        twoColourImage(16, 16).save(root.filePath("fake.bmp"), "PNG");
+        QVERIFY(QDir().mkpath(filePath("folder.bmp")));
+        picture("pics/check.bmp", twoColourImage(64, 32));
+        picture("pics/big.bmp", twoColourImage(100, 60));
+        picture("pics/wide.bmp", twoColourImage(120, 10));
+        picture("pics/pal.bmp", twoColourImage(30, 20).convertToFormat(QImage::Format_Indexed8));
+        QVERIFY(twoColourImage(16, 16).save(filePath("fake.bmp"), "PNG"));
         write("text.bmp", "hello, not a picture\n");
         write("empty.bmp", "");
         write("short.bmp", QByteArray("BM\x36\x00\x00\x00", 6));
-        basepath = dir.path().toStdString() + "/";
-    }
-
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
     }
 };
 
@@ -72,9 +58,9 @@ QString latin1(const std::string &bytes)
 void load(Disc &disc, const QByteArray &text, Loaded &out, const QString &fileName = "install.lis")
 {
     disc.write(fileName, text);
-    out.catalogue.basepath = disc.basepath;
+    out.catalogue.basepath = disc.basepath();
     try {
-        LoadCatalogue(out.catalogue, CataloguePath(disc.basepath),
+        LoadCatalogue(out.catalogue, CataloguePath(disc.basepath()),
             [&out](const std::string &caption) { out.tabsAdded << latin1(caption); });
     } catch (const Exception &error) {
         out.error = QString::fromStdString(error.Message());
@@ -369,7 +355,7 @@ void tst_Catalogue::fullSizePictureIsExactCopy()
     QCOMPARE(loaded.error, QString());
     const QImage indexed = loaded.catalogue.item(0).picture->image();
     QCOMPARE(indexed.format(), QImage::Format_Indexed8); // the palette is kept
-    QImage expected(QString::fromStdString(disc.basepath + "pics/pal.bmp"), "BMP");
+    QImage expected(QString::fromStdString(disc.basepath() + "pics/pal.bmp"), "BMP");
     QCOMPARE(indexed.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     const QImage big = loaded.catalogue.item(1).picture->image();
     QCOMPARE(big.convertToFormat(QImage::Format_RGB32), twoColourImage(100, 60).convertToFormat(QImage::Format_RGB32));
@@ -413,7 +399,7 @@ void tst_Catalogue::failureStopsAtItsLine()
     Disc disc;
     Loaded loaded;
     load(disc, text, loaded);
-    QCOMPARE(loaded.error, error.replace("%1", QString::fromStdString(disc.basepath)));
+    QCOMPARE(loaded.error, error.replace("%1", QString::fromStdString(disc.basepath())));
     QCOMPARE(loaded.tabsAdded.join(','), captions);
     QCOMPARE(describeItems(loaded.catalogue), items);
     QCOMPARE(loaded.catalogue.itemcount, static_cast<int>(loaded.catalogue.items.size()));
@@ -432,9 +418,9 @@ void tst_Catalogue::unreadableCatalogue()
     QFETCH(QString, name);
     Disc disc;
     TCatalogue catalogue;
-    catalogue.basepath = disc.basepath;
+    catalogue.basepath = disc.basepath();
     bool tabAdded = false;
-    const std::string path = disc.basepath + name.toStdString();
+    const std::string path = disc.basepath() + name.toStdString();
     try {
         LoadCatalogue(catalogue, path, [&](const std::string &) { tabAdded = true; });
         QFAIL("no error");
@@ -462,10 +448,10 @@ void tst_Catalogue::catalogueNameIgnoresCase()
     QFETCH(bool, found);
     Disc disc;
     disc.write(fileName, "0,M,Found\n");
-    const std::string path = CataloguePath(disc.basepath);
+    const std::string path = CataloguePath(disc.basepath());
     QCOMPARE(FileExists(path), found);
     QCOMPARE(QString::fromStdString(path),
-        QString::fromStdString(disc.basepath) + (found ? fileName : QString("install.lis")));
+        QString::fromStdString(disc.basepath()) + (found ? fileName : QString("install.lis")));
 }
 
 void tst_Catalogue::observerSeesEveryLineRead()
@@ -481,8 +467,8 @@ void tst_Catalogue::observerSeesEveryLineRead()
     Disc disc;
     disc.write("install.lis", "0,M,A\r\n\r\n1\r2,PICTURE,gone.bmp\n2,TITLE,never\n");
     TCatalogue catalogue;
-    catalogue.basepath = disc.basepath;
-    QVERIFY_THROWS_EXCEPTION(EFOpenError, LoadCatalogue(catalogue, CataloguePath(disc.basepath), {}, &recorder));
+    catalogue.basepath = disc.basepath();
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, LoadCatalogue(catalogue, CataloguePath(disc.basepath()), {}, &recorder));
     QCOMPARE(recorder.lines, QStringList({"1:0,M,A", "2:", "3:1", "4:2,PICTURE,gone.bmp"}));
 }
 
@@ -493,7 +479,7 @@ void tst_Catalogue::loadingFromTextMatchesFile()
     Loaded fromFile;
     load(disc, text, fromFile);
     TCatalogue fromText;
-    fromText.basepath = disc.basepath;
+    fromText.basepath = disc.basepath();
     QStringList captions;
     LoadCatalogueText(fromText, std::string_view(text.constData(), std::size_t(text.size())),
         [&](const std::string &caption) { captions << QString::fromStdString(caption); });
@@ -521,7 +507,7 @@ void tst_Catalogue::splitterKeepsTheRestAfterLoading()
     QFETCH(QByteArray, rest);
     Disc disc;
     TCatalogue catalogue;
-    catalogue.basepath = disc.basepath;
+    catalogue.basepath = disc.basepath();
     try {
         LoadCatalogueText(catalogue, std::string_view(text.constData(), std::size_t(text.size())), {});
     } catch (const EFOpenError &) {}

@@ -2,6 +2,7 @@
 // its line, and the exit status the launcher's behaviour calls for.
 
 #include "checker/cataloguecheck.h"
+#include "tests/testdisc.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,27 +16,9 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void writeBitmap(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QVERIFY(image.save(path, "BMP"));
-}
-
 void writePng(const QString &path)
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QVERIFY(image.save(path, "PNG"));
+    QVERIFY2(filled(8, 8, Qt::blue).save(path, "PNG"), qPrintable(path));
 }
 
 QString describe(const CheckReport &report)
@@ -147,41 +130,40 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus()
     QFETCH(QString, code);
     QFETCH(int, status);
 
-    QTemporaryDir disc;
-    QVERIFY(disc.isValid());
-    writeFile(disc.filePath("install.lis"), catalogue);
-    writeFile(disc.filePath("a.rtf"), "{\\rtf1\\ansi Hello\\par}");
+    TestDisc disc;
+    disc.catalogue(catalogue);
+    disc.write("a.rtf", "{\\rtf1\\ansi Hello\\par}");
     if (!extra.isEmpty()) {
         const QString kind = extra.section(':', 0, 0);
-        const QString path = disc.filePath(extra.section(':', 1));
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString name = extra.section(':', 1);
+        QVERIFY(QDir().mkpath(QFileInfo(disc.filePath(name)).absolutePath()));
         if (kind == "png")
-            writePng(path);
+            writePng(disc.filePath(name));
         else if (kind == "bmp")
-            writeBitmap(path);
+            disc.bitmap(name, QSize(8, 8), Qt::red);
         else if (kind == "text")
-            writeFile(path, "plain words\n");
+            disc.write(name, "plain words\n");
         else if (kind == "nul")
-            writeFile(path, QByteArray("ab\0cd", 5));
+            disc.write(name, QByteArray("ab\0cd", 5));
         else if (kind == "badrtf")
-            writeFile(path, "{\\rtf1\\ansi {\\b open");
+            disc.write(name, "{\\rtf1\\ansi {\\b open");
         else if (kind == "script")
-            writeFile(path, "#!/bin/sh\necho hi\n");
+            disc.write(name, "#!/bin/sh\necho hi\n");
         else if (kind == "crlfscript")
-            writeFile(path, "#!/bin/sh\r\necho hi\r\n");
+            disc.write(name, "#!/bin/sh\r\necho hi\r\n");
         else if (kind == "bareshebang")
-            writeFile(path, "#!\necho hi\n");
+            disc.write(name, "#!\necho hi\n");
         else if (kind == "nointerpreter")
-            writeFile(path, "#!/nonexistent/sh\necho hi\n");
+            disc.write(name, "#!/nonexistent/sh\necho hi\n");
         else if (kind == "dir")
-            QVERIFY(QDir().mkpath(path));
+            QVERIFY(QDir().mkpath(disc.filePath(name)));
         else if (kind == "fifo")
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QCOMPARE(::mkfifo(QFile::encodeName(disc.filePath(name)).constData(), 0600), 0);
     }
     // A web address is never looked up as a file in the current folder.
-    QDir::setCurrent(disc.path());
+    QDir::setCurrent(disc.filePath());
 
-    const CheckReport report = CheckCatalogue(disc.path().toStdString());
+    const CheckReport report = CheckCatalogue(disc.path());
     QVERIFY2(has(report, line, code), qPrintable(describe(report)));
     QCOMPARE(report.exitStatus(), status);
 }
@@ -237,14 +219,13 @@ void tst_CatalogueCheck::messagesSayWhatTheyMean()
 
 void tst_CatalogueCheck::cleanDiscHasNoWarnings()
 {
-    QTemporaryDir disc;
-    writeFile(disc.filePath("install.lis"),
-        "0,M,Tools\n1\n2,TITLE,A\n2,PICTURE,a.bmp\n2,RTF,a.rtf\n"
-        "0,S,Big\n1\n2,TITLE,B\n2,PICTURE,b.bmp\n2,RTF,a.rtf\n");
-    writeFile(disc.filePath("a.rtf"), "{\\rtf1\\ansi Hello\\par}");
-    writeBitmap(disc.filePath("a.bmp"));
-    writeBitmap(disc.filePath("b.bmp"));
-    const CheckReport report = CheckCatalogue(disc.path().toStdString());
+    TestDisc disc;
+    disc.catalogue("0,M,Tools\n1\n2,TITLE,A\n2,PICTURE,a.bmp\n2,RTF,a.rtf\n"
+                   "0,S,Big\n1\n2,TITLE,B\n2,PICTURE,b.bmp\n2,RTF,a.rtf\n");
+    disc.write("a.rtf", "{\\rtf1\\ansi Hello\\par}");
+    disc.bitmap("a.bmp", QSize(8, 8), Qt::red);
+    disc.bitmap("b.bmp", QSize(8, 8), Qt::red);
+    const CheckReport report = CheckCatalogue(disc.path());
     for (const Finding &finding : report.findings)
         QVERIFY2(finding.severity == Severity::Note, qPrintable(describe(report)));
     QCOMPARE(report.exitStatus(), 0);
@@ -252,8 +233,8 @@ void tst_CatalogueCheck::cleanDiscHasNoWarnings()
 
 void tst_CatalogueCheck::missingCatalogueIsStatus2()
 {
-    QTemporaryDir disc;
-    const CheckReport report = CheckCatalogue(disc.path().toStdString());
+    TestDisc disc;
+    const CheckReport report = CheckCatalogue(disc.path());
     QVERIFY(has(report, 0, "no-catalogue"));
     QCOMPARE(report.exitStatus(), 2);
 }

@@ -8,19 +8,13 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/icon.h"
 #include "platform/text/errors.h"
+#include "tests/testdisc.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
 
 namespace {
-
-QImage filled(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 QImage indexed(int width, int height)
 {

@@ -6,9 +6,9 @@
 #include "platform/app/application.h"
 #include "platform/shell/shell.h"
 #include "platform/text/bytes.h"
+#include "tests/testdisc.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -29,52 +29,29 @@ const QByteArray kDisc = "0,M,List one\r\n"
                          "1\r\n2,DESCRIPTION,Item H\r\n"
                          "0,M,Empty last\r\n";
 
-// A disc folder with the program pretended beside install.lis, a recording shell and a
-// recording error box.
-class Disc
+// The disc above beside the pretended program (recorded boxes, a recording shell).
+class Disc : public LauncherDisc
 {
 public:
     Disc()
     {
-        basepath = fromQString(m_dir.path()) + "/";
-        Application().setExeName(basepath + "autorun");
-        Application().setBoxRecorder([this](MessageKind kind, const std::string &, const std::string &text) {
-            if (kind == MessageKind::Error)
-                errors << QString::fromStdString(text);
-        });
-        setShellBackend(&shell);
-        write("install.lis", kDisc);
-        QVERIFY(QDir(m_dir.path()).mkpath("disk2"));
+        catalogue(kDisc);
         write("disk2/install.sh", "#!/bin/sh\n");
-        QImage picture(QSize(60, 40), QImage::Format_RGB32);
-        picture.fill(Qt::green);
-        QVERIFY(picture.save(m_dir.filePath("c.bmp"), "BMP"));
-    }
-    ~Disc()
-    {
-        setShellBackend(nullptr);
-        Application().setBoxRecorder(nullptr);
-        Application().setExeName({});
-    }
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(m_dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        bitmap("c.bmp", QSize(60, 40), Qt::green);
     }
     // "@" at the start stands for basepath.
     std::string expand(const QString &text) const
     {
         const std::string bytes = fromQString(text);
-        return text.startsWith('@') ? basepath + bytes.substr(1) : bytes;
+        return text.startsWith('@') ? basepath() + bytes.substr(1) : bytes;
     }
-
-    std::string basepath;
-    RecordingShell shell;
-    QStringList errors;
-
-private:
-    QTemporaryDir m_dir;
+    QStringList errorTexts() const
+    {
+        QStringList texts;
+        for (const std::string &text : errors())
+            texts << QString::fromStdString(text);
+        return texts;
+    }
 };
 
 std::unique_ptr<TForm1> openWindow()
@@ -84,16 +61,6 @@ std::unique_ptr<TForm1> openWindow()
     if (!QTest::qWaitForWindowActive(form.get()))
         return nullptr;
     return form;
-}
-
-void clickTab(TForm1 &form, int index)
-{
-    QTest::mouseClick(form.TabControl1, Qt::LeftButton, {}, form.TabControl1->tabRect(index).center());
-}
-
-void clickRow(TForm1 &form, int row)
-{
-    QTest::mouseClick(form.DrawGrid1->viewport(), Qt::LeftButton, {}, form.DrawGrid1->CellRect(1, row).center());
 }
 
 // Picks the tab and, in a list tab, the row.
@@ -185,7 +152,7 @@ void tst_ItemActions::actsOnTheSelectedItem()
     auto form = openWindow();
     QVERIFY(form);
     select(*form, tab, row);
-    disc.errors.clear(); // showing an empty last tab reports the range error already
+    disc.boxes.clear(); // showing an empty last tab reports the range error already
 
     if (install) {
         QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
@@ -194,13 +161,13 @@ void tst_ItemActions::actsOnTheSelectedItem()
         QTest::mouseClick(form->moreinfobtn, Qt::LeftButton);
     }
 
-    QCOMPARE(disc.errors, errors);
+    QCOMPARE(disc.errorTexts(), errors);
     if (file.isEmpty()) {
         QCOMPARE(disc.shell.requests.size(), std::size_t(0));
         // Called directly, the action does nothing either, or fails the same way.
-        disc.errors.clear();
+        disc.boxes.clear();
         Application().guard([&] { install ? form->executesetup2() : form->moreinfosetup(); });
-        QCOMPARE(disc.errors, errors);
+        QCOMPARE(disc.errorTexts(), errors);
         QCOMPARE(disc.shell.requests.size(), std::size_t(0));
         return;
     }
@@ -319,7 +286,7 @@ void tst_ItemActions::everyTriggerActsOnce()
     // Mnemonics arrive as shortcut events; wait for the last expected request before comparing.
     QTRY_COMPARE(disc.shell.requests.size(), expected.size());
     QCOMPARE(requested(), expected);
-    QCOMPARE(disc.errors, QStringList {});
+    QCOMPARE(disc.errorTexts(), QStringList {});
 }
 
 void tst_ItemActions::singleViewActsOnTheItemOnShow()
@@ -333,16 +300,16 @@ void tst_ItemActions::singleViewActsOnTheItemOnShow()
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     QTest::mouseClick(form->moreinfobtn, Qt::LeftButton);
     QCOMPARE(disc.shell.requests.size(), std::size_t(2));
-    QCOMPARE(
-        disc.shell.requests[0], (ShellRequest {disc.basepath + "disk2/install.sh", "", disc.basepath + "disk2/", 5}));
-    QCOMPARE(disc.shell.requests[1], (ShellRequest {disc.basepath + "docs/c notes.html", "", "", 0}));
+    QCOMPARE(disc.shell.requests[0],
+        (ShellRequest {disc.basepath() + "disk2/install.sh", "", disc.basepath() + "disk2/", 5}));
+    QCOMPARE(disc.shell.requests[1], (ShellRequest {disc.basepath() + "docs/c notes.html", "", "", 0}));
 
     // Back on the list, which starts again at its first row, the actions follow the list.
     clickTab(*form, 0);
     QCOMPARE(form->DrawGrid1->Row(), 0);
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     QCOMPARE(disc.shell.requests.size(), std::size_t(3));
-    QCOMPARE(disc.shell.requests[2].file, disc.basepath + "setup.exe");
+    QCOMPARE(disc.shell.requests[2].file, disc.basepath() + "setup.exe");
 }
 
 void tst_ItemActions::webAddressesAreRecognisedByTheirFirstLetters_data()

@@ -11,35 +11,17 @@
 #include "platform/text/random.h"
 #include "tests/bannerhover.h"
 #include "tests/bannertesting.h"
+#include "tests/testdisc.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 /// A disc with a one-item catalogue beside a pretended program.
-class Disc
+class Disc : public LauncherDisc
 {
 public:
-    Disc()
-    {
-        QFile file(m_dir.filePath("install.lis"));
-        if (!file.open(QIODevice::WriteOnly) || file.write("0,M,Only\r\n1\r\n2,DESCRIPTION,Item\r\n") < 0)
-            qFatal("cannot write the catalogue");
-        Application().setExeName(fromQString(m_dir.path()) + "/autorun");
-        Application().setBoxRecorder(
-            [this](MessageKind, const std::string &, const std::string &text) { boxes.push_back(text); });
-    }
-    ~Disc()
-    {
-        Application().setBoxRecorder(nullptr);
-        Application().setExeName({});
-    }
-    std::vector<std::string> boxes;
-
-private:
-    QTemporaryDir m_dir;
+    Disc() { catalogue("0,M,Only\r\n1\r\n2,DESCRIPTION,Item\r\n"); }
 };
 
 } // namespace
@@ -55,21 +37,15 @@ private slots:
     void showingChoosesPictureWithItsAddress_data();
     void showingChoosesPictureWithItsAddress();
     void everyShowingChoosesAgain();
-
-private:
-    RecordingShell m_shell;
 };
 
 void tst_LauncherBanner::init()
 {
-    m_shell.requests.clear();
-    setShellBackend(&m_shell);
     setRandomClock(nullptr);
 }
 
 void tst_LauncherBanner::cleanup()
 {
-    setShellBackend(nullptr);
     setRandomClock(nullptr);
 }
 
@@ -174,8 +150,8 @@ void tst_LauncherBanner::showingChoosesPictureWithItsAddress()
     QVERIFY(hover(*banner, QPoint(banner->width() / 2, banner->height() / 2)));
     QVERIFY(banner->hot());
     QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(banner->width() / 2, banner->height() / 2));
-    QCOMPARE(m_shell.requests.size(), std::size_t(1));
-    QCOMPARE(m_shell.requests[0], (ShellRequest {address, "", "", 5}));
+    QCOMPARE(disc.shell.requests.size(), std::size_t(1));
+    QCOMPARE(disc.shell.requests[0], (ShellRequest {address, "", "", 5}));
     QVERIFY(disc.boxes.empty());
 }
 

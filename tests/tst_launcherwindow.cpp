@@ -8,84 +8,17 @@
 #include "platform/controls/button.h"
 #include "platform/shell/shell.h"
 #include "platform/text/bytes.h"
+#include "tests/testdisc.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-struct Box
-{
-    MessageKind kind;
-    std::string caption;
-    std::string text;
-};
-
-struct Halted
-{
-    int status;
-};
-
-// A disc folder: install.lis, bitmaps and documents beside a pretended program "autorun".
-class Disc
-{
-public:
-    Disc()
-    {
-        Application().setExeName(fromQString(m_dir.path()) + "/autorun");
-        Application().setBoxRecorder([this](MessageKind kind, const std::string &caption, const std::string &text) {
-            boxes.push_back({kind, caption, text});
-        });
-        Application().setHaltHandler([](int status) { throw Halted {status}; });
-    }
-    ~Disc()
-    {
-        Application().setBoxRecorder(nullptr);
-        Application().setHaltHandler(nullptr);
-        Application().setExeName({});
-    }
-    std::string path(const QString &name = {}) const { return fromQString(m_dir.filePath(name)); }
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(m_dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    void bitmap(const QString &name, QSize size, QColor color)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(color);
-        QVERIFY(image.save(m_dir.filePath(name), "BMP"));
-    }
-    void catalogue(const QByteArray &lines) { write(QStringLiteral("install.lis"), lines); }
-
-    std::unique_ptr<TForm1> open()
-    {
-        auto form = std::make_unique<TForm1>();
-        return form;
-    }
-
-    std::vector<std::string> errors() const
-    {
-        std::vector<std::string> texts;
-        for (const Box &box : boxes) {
-            if (box.kind == MessageKind::Error)
-                texts.push_back(box.text);
-        }
-        return texts;
-    }
-
-    std::vector<Box> boxes;
-
-private:
-    QTemporaryDir m_dir;
-};
 
 QString paneText(TForm1 &form)
 {
@@ -96,16 +29,6 @@ void show(TForm1 &form)
 {
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-}
-
-void clickTab(TForm1 &form, int index)
-{
-    QTest::mouseClick(form.TabControl1, Qt::LeftButton, {}, form.TabControl1->tabRect(index).center());
-}
-
-void clickRow(TForm1 &form, int row)
-{
-    QTest::mouseClick(form.DrawGrid1->viewport(), Qt::LeftButton, {}, form.DrawGrid1->CellRect(1, row).center());
 }
 
 // Tabs: a list tab (A, B), a single-item tab (C), an empty list tab, a list tab (D, E, F),
@@ -154,7 +77,7 @@ private:
     QPointer<TAboutfrm> m_last;
 };
 
-void writeTabsDisc(Disc &disc)
+void writeTabsDisc(LauncherDisc &disc)
 {
     disc.catalogue(kTabs);
     disc.write("a.rtf", "{\\rtf1\\ansi Doc A\\par}");
@@ -232,10 +155,10 @@ void tst_LauncherWindow::firstView()
     QFETCH(QString, pane);
     QFETCH(bool, moreInfo);
     QFETCH(QStringList, errors);
-    Disc disc;
+    LauncherDisc disc;
     disc.catalogue(lines);
     disc.write("a.txt", "Doc a");
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     QCOMPARE(form->SGrpPl->isVisibleTo(form.get()), single);
     QCOMPARE(form->DrawGrid1->isVisibleTo(form.get()), !single);
     QCOMPARE(form->DrawGrid1->RowCount(), rows);
@@ -276,9 +199,9 @@ void tst_LauncherWindow::tabChange()
     QFETCH(QString, pane);
     QFETCH(bool, moreInfo);
     QFETCH(QStringList, errors);
-    Disc disc;
+    LauncherDisc disc;
     writeTabsDisc(disc);
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     show(*form);
     QCOMPARE(paneText(*form), QStringLiteral("Doc A"));
     QCOMPARE(form->DrawGrid1->RowCount(), 2);
@@ -324,9 +247,9 @@ void tst_LauncherWindow::tabChange()
 
 void tst_LauncherWindow::rowClicksAndKeysShowTheSelectedItem()
 {
-    Disc disc;
+    LauncherDisc disc;
     writeTabsDisc(disc);
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     show(*form);
     clickTab(*form, 3);
     QCOMPARE(paneText(*form), QStringLiteral("Doc D"));
@@ -363,7 +286,7 @@ void tst_LauncherWindow::rowClicksAndKeysShowTheSelectedItem()
 
 void tst_LauncherWindow::rowRulesDifferWithOneTabAfterItems()
 {
-    Disc disc;
+    LauncherDisc disc;
     disc.catalogue("1\n2,DESCRIPTION,X0\n2,RTF,x0.txt\n2,PICTURE,red.bmp\n"
                    "1\n2,DESCRIPTION,X1\n2,RTF,x1.txt\n2,PICTURE,green.bmp\n"
                    "0,M,Only\n"
@@ -375,7 +298,7 @@ void tst_LauncherWindow::rowRulesDifferWithOneTabAfterItems()
     disc.bitmap("green.bmp", QSize(60, 60), Qt::green);
     disc.bitmap("blue.bmp", QSize(60, 60), Qt::blue);
     disc.bitmap("yellow.bmp", QSize(60, 60), Qt::yellow);
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     show(*form);
 
     QCOMPARE(form->DrawGrid1->RowCount(), 4);
@@ -412,10 +335,10 @@ void tst_LauncherWindow::singleViewWithoutPictureOrWithATallOne()
 {
     QFETCH(QByteArray, picture);
     QFETCH(int, pictureHeight);
-    Disc disc;
+    LauncherDisc disc;
     disc.bitmap("tall.bmp", QSize(20, 3000), Qt::blue);
     disc.catalogue("0,S,Big\n1\n2,TITLE,Tall\n2,DESCRIPTION,Under the picture\n" + picture);
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     QVERIFY(disc.errors().empty());
     QCOMPARE(form->SImg->Picture().Height(), pictureHeight);
     const int formula = form->SGrpPl->height() - (pictureHeight + form->SLbl1->height() + 10);
@@ -428,11 +351,11 @@ void tst_LauncherWindow::singleViewWithoutPictureOrWithATallOne()
 
 void tst_LauncherWindow::missingRtfKeepsThePaneAndWhatWasSetBefore()
 {
-    Disc disc;
+    LauncherDisc disc;
     disc.catalogue("0,M,Tools\n1\n2,RTF,a.txt\n1\n2,RTF,missing.rtf\n2,MOREINFO,http://x/\n1\n2,RTF,nul.txt\n");
     disc.write("a.txt", "Doc a");
     disc.write("nul.txt", QByteArray("text\0with a NUL", 15));
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     show(*form);
     QTest::keyClick(form->DrawGrid1, Qt::Key_Down);
     QCOMPARE(disc.errors(), std::vector<std::string> {"Cannot open file " + disc.path("missing.rtf") + "."});
@@ -447,11 +370,11 @@ void tst_LauncherWindow::missingRtfKeepsThePaneAndWhatWasSetBefore()
 
 void tst_LauncherWindow::loadingStoppedAtAnErrorKeepsTheStoredLayout()
 {
-    Disc disc;
+    LauncherDisc disc;
     disc.catalogue("0,M,Tools\n1\n2,DESCRIPTION,First\n2,RTF,a.txt\n1\n2,PICTURE,fake.bmp\n0,M,Never\n1\n");
     disc.write("a.txt", "Doc a");
     disc.write("fake.bmp", "\x89PNG\r\n\x1a\n not a bitmap");
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     QCOMPARE(disc.errors(), std::vector<std::string> {"Bitmap image is not valid."});
     QCOMPARE(form->TabControl1->Tabs().Count(), 1);
     QCOMPARE(form->itemcount, 2);
@@ -484,12 +407,12 @@ void tst_LauncherWindow::missingCatalogueEndsTheProgramBeforeAnyWindow_data()
 void tst_LauncherWindow::missingCatalogueEndsTheProgramBeforeAnyWindow()
 {
     QFETCH(QString, folder);
-    Disc disc;
+    LauncherDisc disc;
     if (!folder.isEmpty())
-        QVERIFY(QDir(QString::fromStdString(disc.path())).mkdir(folder));
+        QVERIFY(QDir(disc.filePath()).mkdir(folder));
     int status = -1;
     try {
-        auto form = disc.open();
+        auto form = std::make_unique<TForm1>();
         QFAIL("the window was created");
     } catch (const Halted &halted) {
         status = halted.status;
@@ -504,9 +427,9 @@ void tst_LauncherWindow::missingCatalogueEndsTheProgramBeforeAnyWindow()
 
 void tst_LauncherWindow::storedLayoutPlacesTheControls()
 {
-    Disc disc;
+    LauncherDisc disc;
     writeTabsDisc(disc);
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     QCOMPARE(form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Install"));
     QCOMPARE(form->WindowState(), wsMaximized);
@@ -554,9 +477,9 @@ void tst_LauncherWindow::storedLayoutPlacesTheControls()
 
 void tst_LauncherWindow::focusIsMarkedFromTheStart()
 {
-    Disc disc;
+    LauncherDisc disc;
     writeTabsDisc(disc);
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     show(*form);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(QApplication::focusWidget(), form->BitBtn1);
@@ -574,9 +497,9 @@ void tst_LauncherWindow::focusIsMarkedFromTheStart()
 
 void tst_LauncherWindow::keyboardFocusAndMnemonics()
 {
-    Disc disc;
+    LauncherDisc disc;
     writeTabsDisc(disc);
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     show(*form);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(QApplication::focusWidget(), form->BitBtn1);
@@ -625,13 +548,11 @@ void tst_LauncherWindow::keyboardFocusAndMnemonics()
 
 void tst_LauncherWindow::aboutButtonShowsTheAboutBoxModally()
 {
-    Disc disc;
+    LauncherDisc disc;
     writeTabsDisc(disc);
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     show(*form);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    RecordingShell shell;
-    setShellBackend(&shell);
 
     std::string address;
     bool blocked = false;
@@ -652,22 +573,21 @@ void tst_LauncherWindow::aboutButtonShowsTheAboutBoxModally()
     });
     QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
     QTRY_COMPARE(watch.shown, 1);
-    setShellBackend(nullptr);
 
     QCOMPARE(address, form->About1->htmlstr());
     QVERIFY(!address.empty());
     QVERIFY(blocked);
-    QCOMPARE(shell.requests.size(), std::size_t(1));
-    QCOMPARE(shell.requests[0], (ShellRequest {address, "", "", 5}));
+    QCOMPARE(disc.shell.requests.size(), std::size_t(1));
+    QCOMPARE(disc.shell.requests[0], (ShellRequest {address, "", "", 5}));
     QVERIFY(form->findChildren<TAboutfrm *>().isEmpty()); // destroyed after closing
     QVERIFY(disc.errors().empty());
 }
 
 void tst_LauncherWindow::listRowsReadAsTheirItemsDescription()
 {
-    Disc disc;
+    LauncherDisc disc;
     writeTabsDisc(disc);
-    auto form = disc.open();
+    auto form = std::make_unique<TForm1>();
     QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form->DrawGrid1);
     QVERIFY(grid);
     QCOMPARE(grid->childCount(), 2);

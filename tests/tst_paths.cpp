@@ -2,6 +2,7 @@
 // letter case may have changed.
 
 #include "platform/text/paths.h"
+#include "tests/testdisc.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,13 +39,6 @@ void tst_Paths::extractFilePath()
     QCOMPARE(QByteArray::fromStdString(ExtractFilePath(path.toStdString())), folder);
 }
 
-static void writeFile(const QString &path)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write("x");
-}
-
 void tst_Paths::fileExistsOnlyForFiles_data()
 {
     QTest::addColumn<QString>("name");
@@ -64,7 +58,7 @@ void tst_Paths::fileExistsOnlyForFiles()
     QFETCH(bool, exists);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    writeFile(dir.filePath("install.lis"));
+    writeFile(dir.filePath("install.lis"), "x");
     QVERIFY(QDir(dir.path()).mkdir("folder"));
     QVERIFY(QFile::link(dir.filePath("install.lis"), dir.filePath("filelink")));
     QVERIFY(QFile::link(dir.filePath("folder"), dir.filePath("folderlink")));
@@ -101,12 +95,12 @@ void tst_Paths::discPathResolves()
     QDir root(dir.path());
     QVERIFY(root.mkpath("pics"));
     QVERIFY(root.mkpath("docs/En"));
-    writeFile(root.filePath("pics/check.bmp"));
-    writeFile(root.filePath("docs/En/read.rtf"));
-    writeFile(root.filePath("dup.bmp"));
-    writeFile(root.filePath("Dup.bmp"));
-    writeFile(root.filePath("DUp.bmp.old"));
-    writeFile(root.filePath("caf\xc3\xa9.bmp"));
+    writeFile(root.filePath("pics/check.bmp"), "x");
+    writeFile(root.filePath("docs/En/read.rtf"), "x");
+    writeFile(root.filePath("dup.bmp"), "x");
+    writeFile(root.filePath("Dup.bmp"), "x");
+    writeFile(root.filePath("DUp.bmp.old"), "x");
+    writeFile(root.filePath("caf\xc3\xa9.bmp"), "x");
     const std::string basepath = dir.path().toStdString() + "/";
     QCOMPARE(QByteArray::fromStdString(DiscPath(basepath, name.toStdString())),
         QByteArray::fromStdString(basepath) + resolved);

@@ -3,6 +3,7 @@
 
 #include "platform/controls/richedit.h"
 #include "platform/text/errors.h"
+#include "tests/testdisc.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,9 +50,7 @@ void tst_RichEdit::init()
 QString tst_RichEdit::writeFile(const QString &name, const QByteArray &bytes)
 {
     const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write fixture %s", qPrintable(path));
+    ::writeFile(path, bytes);
     return path;
 }
 
