@@ -1,9 +1,10 @@
-// ShellLaunch and the shell behind it: the request that reaches the shell, how the Linux shell
-// decides to start a request, and real starts of programs and a recording opener that this
-// test writes into a temporary folder.
+// ShellLaunch and the shell behind it: the request that reaches the shell, and real starts of
+// programs and a recording opener that this test writes into a temporary folder (how the Linux
+// shell decides to start a request is tst_linuxshell's).
 
 #include "platform/shell/linuxshell.h"
 #include "platform/shell/shell.h"
+#include "tests/testdisc.h"
 #include "util/myutils.h"
 
 #include <QDir>
@@ -29,16 +30,6 @@ std::string str(const QString &text)
 {
     const QByteArray bytes = text.toLocal8Bit();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-bool writeFile(const QString &path, const QByteArray &content, QFile::Permissions permissions)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(content);
-    file.close();
-    return file.setPermissions(permissions);
 }
 
 constexpr QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
@@ -77,17 +68,6 @@ private slots:
     void shellLaunchHandsTheRequestOn_data();
     void shellLaunchHandsTheRequestOn();
     void shellLaunchTwiceRequestsTwice();
-
-    void parsesInterpreterLines_data();
-    void parsesInterpreterLines();
-    void recognisesUrlSchemes_data();
-    void recognisesUrlSchemes();
-    void splitsParameters_data();
-    void splitsParameters();
-    void findsTheOpenerOnPath();
-
-    void plansHowToStart_data();
-    void plansHowToStart();
 
     void startsAnExecutableDetachedInItsFolder();
     void startsAScriptWithoutExecutePermissionThroughItsInterpreter();
@@ -134,7 +114,7 @@ void tst_Myutils::cleanup()
 void tst_Myutils::writeRecordingOpener(const QString &folder)
 {
     const QByteArray out = QFile::encodeName(m_dir->path());
-    QVERIFY(writeFile(folder + "/xdg-open",
+    writeFile(folder + "/xdg-open",
         "#!/bin/sh\n"
         "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"
             + out
@@ -144,7 +124,7 @@ void tst_Myutils::writeRecordingOpener(const QString &folder)
             + "/opened.pwd'\n"
               "mv '"
             + out + "/opened.part' '" + out + "/opened'\n",
-        executable));
+        executable);
 }
 
 // clang-format off
@@ -220,271 +200,12 @@ void tst_Myutils::shellLaunchTwiceRequestsTwice()
     QCOMPARE(shell.requests.size(), std::size_t(2));
 }
 
-void tst_Myutils::parsesInterpreterLines_data()
-{
-    QTest::addColumn<std::string>("head");
-    QTest::addColumn<bool>("script");
-    QTest::addColumn<std::string>("interpreter");
-    QTest::addColumn<std::string>("argument");
-
-    QTest::newRow("plain") << std::string("#!/bin/sh\necho\n") << true << std::string("/bin/sh") << std::string();
-    QTest::newRow("blank after #!") << std::string("#! \t/bin/sh\n") << true << std::string("/bin/sh") << std::string();
-    QTest::newRow("one argument") << std::string("#!/usr/bin/env python3\n") << true << std::string("/usr/bin/env")
-                                  << std::string("python3");
-    QTest::newRow("rest of the line is one argument")
-        << std::string("#!/bin/i  -a  b c  \t\nx") << true << std::string("/bin/i") << std::string("-a  b c");
-    QTest::newRow("no newline") << std::string("#!/bin/sh -e") << true << std::string("/bin/sh") << std::string("-e");
-    QTest::newRow("not a script") << std::string("MZ\x90") << false << std::string() << std::string();
-    QTest::newRow("hash only") << std::string("#/bin/sh\n") << false << std::string() << std::string();
-    QTest::newRow("no interpreter") << std::string("#!   \n/bin/sh") << false << std::string() << std::string();
-    QTest::newRow("saved on Windows") << std::string("#!/bin/sh\r\necho\r\n") << true << std::string("/bin/sh")
-                                      << std::string();
-    QTest::newRow("argument before CR LF")
-        << std::string("#!/bin/sh -e \r\n") << true << std::string("/bin/sh") << std::string("-e");
-    QTest::newRow("CR alone ends the line")
-        << std::string("#!/bin/sh\recho") << true << std::string("/bin/sh") << std::string();
-    QTest::newRow("#! alone") << std::string("#!\r\n") << false << std::string() << std::string();
-    QTest::newRow("relative interpreter") << std::string("#!sh\n") << true << std::string("sh") << std::string();
-    QTest::newRow("empty file") << std::string() << false << std::string() << std::string();
-    QTest::newRow("lone #") << std::string("#") << false << std::string() << std::string();
-}
-
-void tst_Myutils::parsesInterpreterLines()
-{
-    QFETCH(std::string, head);
-    QFETCH(bool, script);
-    QFETCH(std::string, interpreter);
-    QFETCH(std::string, argument);
-
-    const std::optional<Shebang> shebang = parseShebang(head);
-    QCOMPARE(shebang.has_value(), script);
-    if (script) {
-        QCOMPARE(shebang->interpreter, interpreter);
-        QCOMPARE(shebang->argument, argument);
-    }
-}
-
-void tst_Myutils::recognisesUrlSchemes_data()
-{
-    QTest::addColumn<std::string>("target");
-    QTest::addColumn<bool>("url");
-    QTest::newRow("http") << std::string("http://example.com") << true;
-    QTest::newRow("upper case HTTPS") << std::string("HTTPS://example.com") << true;
-    QTest::newRow("mailto") << std::string("mailto:a@b.c") << true;
-    QTest::newRow("scheme with + - .") << std::string("svn+ssh.x-y:z") << true;
-    QTest::newRow("drive letter") << std::string("C:\\setup.exe") << false;
-    QTest::newRow("path") << std::string("/disc/a:b") << false;
-    QTest::newRow("bare host") << std::string("www.example.com") << false;
-    QTest::newRow("digit first") << std::string("1http://x") << false;
-    QTest::newRow("colon only") << std::string(":") << false;
-    QTest::newRow("option") << std::string("--help:") << false;
-    QTest::newRow("scheme without colon") << std::string("http") << false;
-}
-
-void tst_Myutils::recognisesUrlSchemes()
-{
-    QFETCH(std::string, target);
-    QFETCH(bool, url);
-    QCOMPARE(hasUrlScheme(target), url);
-}
-
-// clang-format off
-void tst_Myutils::splitsParameters_data()
-{
-    QTest::addColumn<std::string>("parameters");
-    QTest::addColumn<Strings>("arguments");
-    QTest::newRow("empty") << std::string() << Strings{};
-    QTest::newRow("blanks only") << std::string(" \t ") << Strings{};
-    QTest::newRow("words") << std::string(" /s  /v:1\t-x ") << Strings{"/s", "/v:1", "-x"};
-    QTest::newRow("quotes group") << std::string("\"a b\" c") << Strings{"a b", "c"};
-    QTest::newRow("empty quotes") << std::string("\"\" x") << Strings{"", "x"};
-    QTest::newRow("shell characters stay") << std::string("$(x);y|z") << Strings{"$(x);y|z"};
-}
-// clang-format on
-
-void tst_Myutils::splitsParameters()
-{
-    QFETCH(std::string, parameters);
-    QFETCH(Strings, arguments);
-    QCOMPARE(splitParameters(parameters), arguments);
-}
-
-void tst_Myutils::findsTheOpenerOnPath()
-{
-    QVERIFY(QDir(m_dir->path()).mkdir("other"));
-    QVERIFY(QDir(m_dir->path()).mkdir("dir-named"));
-    QVERIFY(QDir(path("dir-named")).mkdir("xdg-open"));
-    QVERIFY(writeFile(path("other/xdg-open"), "#!/bin/sh\n", readWrite)); // not executable
-    QDir::setCurrent(path("bin"));
-
-    const std::string bin = str(path("bin"));
-    QCOMPARE(findOnPath("xdg-open", bin), bin + "/xdg-open");
-    QCOMPARE(findOnPath("xdg-open", bin + "/"), bin + "/xdg-open");
-    const std::string skipped = str(path("other")) + ":" + str(path("dir-named")) + "::.:bin:" + bin;
-    QCOMPARE(findOnPath("xdg-open", skipped), bin + "/xdg-open");
-    QCOMPARE(findOnPath("xdg-open", "bin:.:"), std::string()); // relative entries never count
-    QCOMPARE(findOnPath("xdg-open", ""), std::string());
-}
-
-// clang-format off
-void tst_Myutils::plansHowToStart_data()
-{
-    QTest::addColumn<QString>("fixture"); // a name from the folder init() and this row prepare
-    QTest::addColumn<std::string>("file"); // "@" stands for the temporary folder
-    QTest::addColumn<std::string>("parameters");
-    QTest::addColumn<std::string>("directory");
-    QTest::addColumn<bool>("openerOnPath");
-    QTest::addColumn<ShellStart::Kind>("kind");
-    QTest::addColumn<Strings>("argv"); // "@" for the folder, "&" for the opener
-    QTest::addColumn<int>("failure");
-
-    using K = ShellStart::Kind;
-    const std::string none;
-    QTest::newRow("executable started directly, working folder kept")
-        << "setup" << std::string("@/setup") << none << std::string("@/") << true << K::Direct << Strings{"@/setup"}
-        << 0;
-    QTest::newRow("executable gets its parameters")
-        << "setup" << std::string("@/setup") << std::string("/s \"a b\"") << none << true << K::Direct
-        << Strings{"@/setup", "/s", "a b"} << 0;
-    QTest::newRow("script without execute permission through its interpreter")
-        << "script" << std::string("@/script.sh") << none << none << true << K::Interpreter
-        << Strings{"/bin/sh", "@/script.sh"} << 0;
-    QTest::newRow("interpreter argument before the file")
-        << "script-arg" << std::string("@/script-arg") << std::string("x") << none << true << K::Interpreter
-        << Strings{"/usr/bin/env", "sh -e", "@/script-arg", "x"} << 0;
-    QTest::newRow("document to the opener") << "doc" << std::string("@/read me.txt") << std::string("p") << none << true
-                                            << K::Opener << Strings{"&", "@/read me.txt"} << 0;
-    QTest::newRow("windows program to the opener")
-        << "exe" << std::string("@/SETUP.EXE") << none << std::string("@/") << true << K::Opener
-        << Strings{"&", "@/SETUP.EXE"} << 0;
-    QTest::newRow("folder to the opener") << "" << std::string("@/bin") << none << none << true << K::Opener
-                                          << Strings{"&", "@/bin"} << 0;
-    QTest::newRow("relative name made absolute")
-        << "doc" << std::string("read me.txt") << none << none << true << K::Opener << Strings{"&", "@/read me.txt"}
-        << 0;
-    QTest::newRow("leading dash never an option")
-        << "dash" << std::string("-v") << none << none << true << K::Opener << Strings{"&", "@/-v"} << 0;
-    QTest::newRow("web address unchanged") << "" << std::string("http://example.com/a b;$(c)") << none << none << true
-                                           << K::Opener << Strings{"&", "http://example.com/a b;$(c)"} << 0;
-    QTest::newRow("scheme in lower case, rest unchanged")
-        << "" << std::string("HTTPS://Example.COM/X") << none << none << true << K::Opener
-        << Strings{"&", "https://Example.COM/X"} << 0;
-    QTest::newRow("missing file starts nothing")
-        << "" << std::string("@/missing.pdf") << none << none << true << K::Nothing << Strings{} << 2;
-    QTest::newRow("missing windows path starts nothing")
-        << "" << std::string("C:\\setup.exe") << none << none << true << K::Nothing << Strings{} << 2;
-    QTest::newRow("empty file starts nothing")
-        << "" << std::string() << none << none << true << K::Nothing << Strings{} << 2;
-    QTest::newRow("no opener on PATH") << "doc" << std::string("@/read me.txt") << none << none << false << K::Nothing
-                                       << Strings{} << 31;
-    QTest::newRow("web address even when a file has its name")
-        << "url-file" << std::string("http://example.com/a") << none << none << true << K::Opener
-        << Strings{"&", "http://example.com/a"} << 0;
-    QTest::newRow("script saved on Windows")
-        << "crlf" << std::string("@/setup.sh") << none << std::string("@/") << true << K::Interpreter
-        << Strings{"/bin/sh", "@/setup.sh"} << 0;
-    QTest::newRow("executable script saved on Windows")
-        << "crlf-exec" << std::string("@/setup.sh") << none << std::string("@/") << true << K::Interpreter
-        << Strings{"/bin/sh", "@/setup.sh"} << 0;
-    QTest::newRow("relative interpreter from the working folder")
-        << "relative" << std::string("@/sub/setup.sh") << none << std::string("@/") << true << K::Interpreter
-        << Strings{"@/interp", "@/sub/setup.sh"} << 0;
-    QTest::newRow("relative interpreter from the script's folder")
-        << "relative" << std::string("@/sub/setup.sh") << none << none << true << K::Interpreter
-        << Strings{"@/sub/interp", "@/sub/setup.sh"} << 0;
-    QTest::newRow("#! alone is a document")
-        << "bare" << std::string("@/setup.sh") << none << none << true << K::Opener << Strings{"&", "@/setup.sh"} << 0;
-    QTest::newRow("missing interpreter starts nothing")
-        << "no-interpreter" << std::string("@/setup.sh") << none << none << true << K::Nothing << Strings{} << 2;
-    QTest::newRow("pipe never opened")
-        << "fifo" << std::string("@/pipe") << none << none << true << K::Nothing << Strings{} << 5;
-    QTest::newRow("address too long for the opener")
-        << "" << "http://example.com/" + std::string(1 << 20, 'a') << none << none << true << K::Nothing << Strings{}
-        << 2;
-    QTest::newRow("no opener still starts a program")
-        << "setup" << std::string("@/setup") << none << none << false << K::Direct << Strings{"@/setup"} << 0;
-}
-// clang-format on
-
-void tst_Myutils::plansHowToStart()
-{
-    QFETCH(QString, fixture);
-    QFETCH(std::string, file);
-    QFETCH(std::string, parameters);
-    QFETCH(std::string, directory);
-    QFETCH(bool, openerOnPath);
-    QFETCH(ShellStart::Kind, kind);
-    QFETCH(Strings, argv);
-    QFETCH(int, failure);
-
-    if (fixture == "setup")
-        QVERIFY(writeFile(path("setup"),
-            "\x7f"
-            "ELF",
-            executable));
-    else if (fixture == "script")
-        QVERIFY(writeFile(path("script.sh"), "#!/bin/sh\ntrue\n", readWrite));
-    else if (fixture == "script-arg")
-        QVERIFY(writeFile(path("script-arg"), "#!/usr/bin/env sh -e \n", readWrite));
-    else if (fixture == "doc")
-        QVERIFY(writeFile(path("read me.txt"), "text", readWrite));
-    else if (fixture == "exe")
-        QVERIFY(writeFile(path("SETUP.EXE"), "MZ", readWrite));
-    else if (fixture == "dash")
-        QVERIFY(writeFile(path("-v"), "text", readWrite));
-    else if (fixture == "url-file") {
-        QVERIFY(QDir(m_dir->path()).mkpath("http:/example.com"));
-        QVERIFY(writeFile(path("http:/example.com/a"), "#!/bin/sh\n", executable));
-    } else if (fixture == "crlf")
-        QVERIFY(writeFile(path("setup.sh"), "#!/bin/sh\r\ntrue\r\n", readWrite));
-    else if (fixture == "crlf-exec")
-        QVERIFY(writeFile(path("setup.sh"), "#!/bin/sh\r\ntrue\r\n", executable));
-    else if (fixture == "relative") {
-        QVERIFY(QDir(m_dir->path()).mkpath("sub"));
-        QVERIFY(writeFile(path("sub/setup.sh"), "#!interp\n", readWrite));
-        QVERIFY(writeFile(path("interp"),
-            "\x7f"
-            "ELF",
-            executable));
-        QVERIFY(writeFile(path("sub/interp"),
-            "\x7f"
-            "ELF",
-            executable));
-    } else if (fixture == "bare")
-        QVERIFY(writeFile(path("setup.sh"), "#!\r\ntrue\r\n", readWrite));
-    else if (fixture == "no-interpreter")
-        QVERIFY(writeFile(path("setup.sh"), "#!/nonexistent/sh\n", readWrite));
-    else if (fixture == "fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
-    QDir::setCurrent(m_dir->path());
-
-    const std::string folder = str(m_dir->path());
-    const auto expand = [&](std::string text) {
-        if (!text.empty() && text[0] == '@')
-            text = folder + text.substr(1);
-        return text;
-    };
-    const std::string opener = str(path("bin/xdg-open"));
-    const ShellRequest request {expand(file), parameters, expand(directory), 5};
-    const ShellStart start = planShellStart(request, openerOnPath ? str(path("bin")) : std::string("/nonexistent"));
-
-    QCOMPARE(start.kind, kind);
-    Strings expected;
-    for (const std::string &argument : argv)
-        expected.push_back(argument == "&" ? opener : expand(argument));
-    QCOMPARE(start.argv, expected);
-    if (kind == ShellStart::Kind::Nothing)
-        QCOMPARE(start.failure, failure);
-    else
-        QCOMPARE(start.workingDirectory, expand(directory));
-}
-
 void tst_Myutils::startsAnExecutableDetachedInItsFolder()
 {
     QVERIFY(QDir(m_dir->path()).mkdir("disk1"));
     const QByteArray out = QFile::encodeName(m_dir->path());
     // Records its folder, its arguments and its parent, then signals completion by a rename.
-    QVERIFY(writeFile(path("disk1/setup"),
+    writeFile(path("disk1/setup"),
         "#!/bin/sh\n"
         "pwd > '"
             + out
@@ -494,7 +215,7 @@ void tst_Myutils::startsAnExecutableDetachedInItsFolder()
             + "/ran.part'\n"
               "mv '"
             + out + "/ran.part' '" + out + "/ran'\n",
-        executable));
+        executable);
     const std::string folder = str(path("disk1")) + "/";
 
     const int result = ShellLaunch(folder + "setup", "one \"two three\"", folder, 5);
@@ -512,7 +233,7 @@ void tst_Myutils::startsAScriptWithoutExecutePermissionThroughItsInterpreter()
 {
     const QByteArray out = QFile::encodeName(m_dir->path());
     // The interpreter is itself a recording program: it writes the arguments it was given.
-    QVERIFY(writeFile(path("interp"),
+    writeFile(path("interp"),
         "#!/bin/sh\n"
         "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"
             + out
@@ -522,8 +243,8 @@ void tst_Myutils::startsAScriptWithoutExecutePermissionThroughItsInterpreter()
             + "/interpreted.pwd'\n"
               "mv '"
             + out + "/interpreted.part' '" + out + "/interpreted'\n",
-        executable));
-    QVERIFY(writeFile(path("setup it.sh"), "#!" + QFile::encodeName(path("interp")) + " -x  y \nexit 0\n", readWrite));
+        executable);
+    writeFile(path("setup it.sh"), "#!" + QFile::encodeName(path("interp")) + " -x  y \nexit 0\n", readWrite);
     QVERIFY(QDir(m_dir->path()).mkdir("work"));
 
     QVERIFY(ShellLaunch(str(path("setup it.sh")), "", str(path("work")), 5) > 32);
@@ -537,7 +258,7 @@ void tst_Myutils::returnsBeforeTheStartedProgramEnds()
     const QByteArray out = QFile::encodeName(m_dir->path());
     QVERIFY(mkfifo(QFile::encodeName(path("gate")).constData(), 0600) == 0);
     // Blocks on the gate until the test opens it, then reports its parent.
-    QVERIFY(writeFile(path("slow"),
+    writeFile(path("slow"),
         "#!/bin/sh\n"
         "read line < '"
             + out
@@ -547,7 +268,7 @@ void tst_Myutils::returnsBeforeTheStartedProgramEnds()
             + "/done.part'\n"
               "mv '"
             + out + "/done.part' '" + out + "/done'\n",
-        executable));
+        executable);
 
     QVERIFY(ShellLaunch(str(path("slow")), "", "", 5) > 32);
     QVERIFY(!QFile::exists(path("done"))); // returned while the program still waits
@@ -593,7 +314,7 @@ void tst_Myutils::handsTargetsToTheOpenerAsOneArgument()
     QFETCH(std::string, expected);
 
     if (!name.isEmpty())
-        QVERIFY(writeFile(path(name), "MZ document", readWrite));
+        writeFile(path(name), "MZ document", readWrite);
     QDir::setCurrent(m_dir->path());
     const std::string folder = str(m_dir->path());
     const auto expand
@@ -614,10 +335,10 @@ void tst_Myutils::startsProgramsWithTheStartEnvironment()
     // (the disc kit): programs and the opener get the kept one, and the opener is found on its
     // PATH, not on the launcher's.
     const QByteArray out = QFile::encodeName(m_dir->path());
-    QVERIFY(writeFile(path("setup"),
+    writeFile(path("setup"),
         "#!/bin/sh\nprintf '%s\\n' \"${STARTED-unset}\" \"${CHANGED-unset}\" > '" + out + "/env.part'\nmv '" + out
             + "/env.part' '" + out + "/env'\n",
-        executable));
+        executable);
     setStartEnvironment(Strings {"PATH=" + str(path("bin")) + ":/usr/bin:/bin", "STARTED=as it was"});
     qputenv("PATH", "/usr/bin:/bin");
     qputenv("CHANGED", "by the launcher");
@@ -633,7 +354,7 @@ void tst_Myutils::startsProgramsWithTheStartEnvironment()
 void tst_Myutils::opensAnExecutableDocumentWithTheOpener()
 {
     // Sticks are often mounted with every file executable: a document stays a document.
-    QVERIFY(writeFile(path("notes.txt"), "just text, no program\n", executable));
+    writeFile(path("notes.txt"), "just text, no program\n", executable);
     QVERIFY(ShellLaunch(str(path("notes.txt")), "", "", 0) > 32);
     QTRY_VERIFY(QFile::exists(path("opened")));
     QCOMPARE(readArguments(path("opened")), Strings {str(path("notes.txt"))});
@@ -642,7 +363,7 @@ void tst_Myutils::opensAnExecutableDocumentWithTheOpener()
 void tst_Myutils::startsTheSameFileTwice()
 {
     const QByteArray out = QFile::encodeName(m_dir->path());
-    QVERIFY(writeFile(path("count"), "#!/bin/sh\necho started >> '" + out + "/log'\n", executable));
+    writeFile(path("count"), "#!/bin/sh\necho started >> '" + out + "/log'\n", executable);
     QVERIFY(ShellLaunch(str(path("count")), "", "", 5) > 32);
     QVERIFY(ShellLaunch(str(path("count")), "", "", 5) > 32);
     QTRY_COMPARE(readAll(path("log")), QByteArray("started\nstarted\n"));
@@ -662,7 +383,7 @@ void tst_Myutils::failsQuietly_data()
 void tst_Myutils::failsQuietly()
 {
     QFETCH(QString, situation);
-    QVERIFY(writeFile(path("setup"), "#!/bin/sh\ntouch '" + QFile::encodeName(path("ran")) + "'\n", executable));
+    writeFile(path("setup"), "#!/bin/sh\ntouch '" + QFile::encodeName(path("ran")) + "'\n", executable);
     std::string file = str(path("setup"));
     std::string directory;
     if (situation == "missing") {
@@ -670,14 +391,14 @@ void tst_Myutils::failsQuietly()
     } else if (situation == "folder") {
         directory = str(path("nothere"));
     } else if (situation == "interpreter") {
-        QVERIFY(writeFile(path("script"), "#!" + QFile::encodeName(path("nothere/sh")) + "\n", readWrite));
+        writeFile(path("script"), "#!" + QFile::encodeName(path("nothere/sh")) + "\n", readWrite);
         file = str(path("script"));
     } else if (situation == "opener") {
-        QVERIFY(writeFile(path("doc.txt"), "x", readWrite));
+        writeFile(path("doc.txt"), "x", readWrite);
         file = str(path("doc.txt"));
         qputenv("PATH", "/nonexistent");
     } else if (situation == "unset") {
-        QVERIFY(writeFile(path("doc.txt"), "x", readWrite));
+        writeFile(path("doc.txt"), "x", readWrite);
         file = str(path("doc.txt"));
         qunsetenv("PATH");
     } else if (situation == "empty") {
