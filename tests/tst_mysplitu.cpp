@@ -10,7 +10,8 @@ class tst_MySplitu : public QObject
 {
     Q_OBJECT
 private slots:
-    void nextBeforeAnyFirstIsEmptyAndDone(); // first: it needs the program's initial state
+    void init();
+    void nextBeforeAnyFirstIsEmptyAndDone();
     void fieldsAndDoneFlag_data();
     void fieldsAndDoneFlag();
     void newFirstForgetsTheOldText();
@@ -22,6 +23,12 @@ private slots:
 static std::string bytes(const QByteArray &a)
 {
     return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+}
+
+// Every test starts from the program's initial state: no split yet, the cursor not done.
+void tst_MySplitu::init()
+{
+    mysplit_detail::cursor = mysplit_detail::Cursor {};
 }
 
 void tst_MySplitu::fieldsAndDoneFlag_data()
