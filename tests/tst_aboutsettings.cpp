@@ -1,5 +1,7 @@
 // The About settings stored with the launcher window: the About text as a document (its
 // declarations and what it shows, with the formats of each paragraph) and the web address.
+// The checks of the text hold for the shipped text; a build that sets its own About text
+// (AUTORUN_ABOUT_TEXT) skips them.
 
 #include "components/About.h"
 #include "launcher/aboutsettings.h"
@@ -9,6 +11,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+
+// The build's About text is the one shipped in launcher/resources/about.rtf.
+constexpr bool kShippedText = AUTORUN_ABOUT_TEXT_SHIPPED;
 
 class tst_AboutSettings : public QObject
 {
@@ -33,6 +38,8 @@ QByteArray tst_AboutSettings::storedText()
 
 void tst_AboutSettings::textDeclaresCharacterSetFontsColoursAndStyles()
 {
+    if (!kShippedText)
+        QSKIP("the build sets its own About text");
     const QByteArray text = storedText();
     QVERIFY(text.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff1"));
 
@@ -56,6 +63,8 @@ void tst_AboutSettings::textDeclaresCharacterSetFontsColoursAndStyles()
 
 void tst_AboutSettings::textShowsItsParagraphs()
 {
+    if (!kShippedText)
+        QSKIP("the build sets its own About text");
     TRichEdit pane;
     pane.Lines().LoadFromStream(storedText());
     QStringList paragraphs;
@@ -90,6 +99,8 @@ void tst_AboutSettings::paragraphFormats_data()
 
 void tst_AboutSettings::paragraphFormats()
 {
+    if (!kShippedText)
+        QSKIP("the build sets its own About text");
     QFETCH(int, paragraph);
     QFETCH(double, points);
     QFETCH(bool, bold);
