@@ -931,52 +931,61 @@ void tst_RtfReader::textAloneIsTheDocumentsText()
     QCOMPARE(alone.error, built.error); // (pictures are not decoded: no BadPicture)
 }
 
+// clang-format off
 void tst_RtfReader::malformedInputShowsWhatWasRead_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("error");
-    QTest::newRow("truncated") << QByteArray("{\\rtf1 abc{\\b def") << QStringLiteral("abcdef")
-                               << int(RtfError::UnbalancedGroups);
+    QTest::addColumn<int>("offset"); // where the problem starts: the end of the input for what is cut off
+    QTest::newRow("truncated")
+        << QByteArray("{\\rtf1 abc{\\b def") << QStringLiteral("abcdef") << int(RtfError::UnbalancedGroups) << 17;
     QTest::newRow("truncated in control word")
-        << QByteArray("{\\rtf1 abc\\pa") << QStringLiteral("abc") << int(RtfError::UnbalancedGroups);
+        << QByteArray("{\\rtf1 abc\\pa") << QStringLiteral("abc") << int(RtfError::UnbalancedGroups) << 13;
     QTest::newRow("truncated after backslash")
-        << QByteArray("{\\rtf1 abc\\") << QStringLiteral("abc") << int(RtfError::UnbalancedGroups);
-    QTest::newRow("truncated hex") << QByteArray("{\\rtf1 abc\\'e") << QStringLiteral("abc\u000e").remove(QChar(0x0e))
-                                   << int(RtfError::UnbalancedGroups);
-    QTest::newRow("truncated picture") << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e47") << QStringLiteral("a")
-                                       << int(RtfError::UnbalancedGroups);
-    QTest::newRow("extra closing brace") << QByteArray("{\\rtf1 a}}b") << QStringLiteral("a")
-                                         << int(RtfError::UnbalancedGroups);
-    QTest::newRow("text after the end") << QByteArray("{\\rtf1 a}xyz") << QStringLiteral("a")
-                                        << int(RtfError::UnbalancedGroups);
+        << QByteArray("{\\rtf1 abc\\") << QStringLiteral("abc") << int(RtfError::UnbalancedGroups) << 11;
+    QTest::newRow("truncated hex")
+        << QByteArray("{\\rtf1 abc\\'e") << QStringLiteral("abc\u000e").remove(QChar(0x0e))
+        << int(RtfError::UnbalancedGroups) << 13;
+    QTest::newRow("truncated picture")
+        << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e47") << QStringLiteral("a") << int(RtfError::UnbalancedGroups)
+        << 31;
+    QTest::newRow("extra closing brace") // at the second "}"
+        << QByteArray("{\\rtf1 a}}b") << QStringLiteral("a") << int(RtfError::UnbalancedGroups) << 9;
+    QTest::newRow("text after the end")
+        << QByteArray("{\\rtf1 a}xyz") << QStringLiteral("a") << int(RtfError::UnbalancedGroups) << 9;
     QTest::newRow("blanks after the end")
-        << QByteArray("{\\rtf1 a}\r\n\0", 12) << QStringLiteral("a") << int(RtfError::None);
-    QTest::newRow("bin beyond the end") << QByteArray("{\\rtf1 a\\bin99 xy}") << QStringLiteral("a")
-                                        << int(RtfError::BinTooLarge);
-    QTest::newRow("negative bin") << QByteArray("{\\rtf1 a\\bin-5 b}") << QStringLiteral("ab") << int(RtfError::None);
-    QTest::newRow("hex without digits") << QByteArray("{\\rtf1 a\\'zz}") << QStringLiteral("azz")
-                                        << int(RtfError::None);
-    QTest::newRow("nul bytes inside") << QByteArray("{\\rtf1 a\0b}", 11) << QStringLiteral("ab") << int(RtfError::None);
-    QTest::newRow("long control word") << QByteArray("{\\rtf1 \\") + QByteArray(40, 'a') + " x}" << QStringLiteral("x")
-                                       << int(RtfError::WordTooLong);
-    QTest::newRow("long parameter") << QByteArray("{\\rtf1 \\fs123456789012345 x}") << QStringLiteral("x")
-                                    << int(RtfError::WordTooLong);
+        << QByteArray("{\\rtf1 a}\r\n\0", 12) << QStringLiteral("a") << int(RtfError::None) << 0;
+    QTest::newRow("bin beyond the end") // at the "\bin" word
+        << QByteArray("{\\rtf1 a\\bin99 xy}") << QStringLiteral("a") << int(RtfError::BinTooLarge) << 8;
+    QTest::newRow("negative bin")
+        << QByteArray("{\\rtf1 a\\bin-5 b}") << QStringLiteral("ab") << int(RtfError::None) << 0;
+    QTest::newRow("hex without digits")
+        << QByteArray("{\\rtf1 a\\'zz}") << QStringLiteral("azz") << int(RtfError::None) << 0;
+    QTest::newRow("nul bytes inside")
+        << QByteArray("{\\rtf1 a\0b}", 11) << QStringLiteral("ab") << int(RtfError::None) << 0;
+    QTest::newRow("long control word") // at its backslash
+        << QByteArray("{\\rtf1 \\") + QByteArray(40, 'a') + " x}" << QStringLiteral("x") << int(RtfError::WordTooLong)
+        << 7;
+    QTest::newRow("long parameter")
+        << QByteArray("{\\rtf1 \\fs123456789012345 x}") << QStringLiteral("x") << int(RtfError::WordTooLong) << 7;
     QTest::newRow("pict at document level")
-        << QByteArray("{\\rtf1\\pict\\pngblip x}") << QStringLiteral("x") << int(RtfError::None);
+        << QByteArray("{\\rtf1\\pict\\pngblip x}") << QStringLiteral("x") << int(RtfError::None) << 0;
     QTest::newRow("fonttbl at document level")
-        << QByteArray("{\\rtf1\\fonttbl\\f0 A;}") << QString() << int(RtfError::None);
+        << QByteArray("{\\rtf1\\fonttbl\\f0 A;}") << QString() << int(RtfError::None) << 0;
 }
+// clang-format on
 
 void tst_RtfReader::malformedInputShowsWhatWasRead()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QFETCH(int, error);
+    QFETCH(int, offset);
     RtfResult result;
     QCOMPARE(textOf(bytes, &result), expected);
     QCOMPARE(int(result.error), error);
-    QVERIFY(result.offset >= 0 && result.offset <= bytes.size());
+    QCOMPARE(result.offset, qsizetype(offset));
 }
 
 void tst_RtfReader::hostileInputIsBounded_data()
