@@ -79,30 +79,6 @@ bool startsWithNoCase(const std::string &text, const char *prefix)
     return upper == prefix;
 }
 
-const char *rtfProblem(RtfError error)
-{
-    switch (error) {
-    case RtfError::None:
-    case RtfError::NotRtf:
-        break;
-    case RtfError::UnbalancedGroups:
-        return "unbalanced braces";
-    case RtfError::TooDeep:
-        return "groups nested too deep";
-    case RtfError::WordTooLong:
-        return "a control word or number too long";
-    case RtfError::BinTooLarge:
-        return "binary data longer than the file";
-    case RtfError::BadPicture:
-        return "a picture that can't be shown";
-    case RtfError::TableTooLarge:
-        return "a table wider or deeper than can be shown";
-    case RtfError::TooLarge:
-        return "more than the window shows; the rest is left out";
-    }
-    return "a problem";
-}
-
 class Checker : public CatalogueObserver
 {
 public:
@@ -383,7 +359,7 @@ void Checker::checkDocument(int item, const Titemrecord &record)
     }
     if (verdict.rtf.error != RtfError::None) {
         add(line, Severity::Warning, "rtf-problem",
-            "document " + shownText(record.rtf) + " has " + rtfProblem(verdict.rtf.error) + " at byte "
+            "document " + shownText(record.rtf) + " has " + rtfErrorText(verdict.rtf.error) + " at byte "
                 + std::to_string(verdict.rtf.offset) + ": what can be read is shown");
     }
 }

@@ -48,6 +48,12 @@ enum class RtfError
     TooLarge,         // more paragraphs, cells or height than the pane shows; the rest is left out
 };
 
+/// The problem as a short phrase for a report ("unbalanced braces"); never null.
+const char *rtfErrorText(RtfError error);
+
+/// The problem as a short phrase for a report ("unbalanced braces"); never null.
+const char *rtfErrorText(RtfError error);
+
 struct RtfResult
 {
     RtfError error = RtfError::None;
