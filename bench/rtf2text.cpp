@@ -9,6 +9,7 @@
 #include "platform/richtext/rtfreader.h"
 #include "platform/text/files.h"
 
+#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -42,6 +43,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "rtf2text: problem %d at byte %lld\n", static_cast<int>(result.error),
                 static_cast<long long>(result.offset));
     } else {
+        // Plain text is laid out in the pane's font, which needs the application's font database.
+        int appArgc = 3;
+        char name[] = "rtf2text", option[] = "-platform", platform[] = "offscreen";
+        char *appArgv[] = {name, option, platform, nullptr};
+        QGuiApplication application(appArgc, appArgv);
         QTextDocument document;
         if (loadRichText(bytes, document) != RichTextError::None) {
             std::fprintf(stderr, "rtf2text: neither RTF nor text\n");
