@@ -21,6 +21,17 @@
 #include <string>
 #include <vector>
 
+/// A test path as the program's bytes.
+inline std::string str(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+/// Permissions of a file the owner may read and write, and of one it may also run.
+constexpr QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions executable = readWrite | QFile::ExeOwner;
+
 /// A picture of the given size in one colour.
 inline QImage filled(int width, int height, QColor colour)
 {

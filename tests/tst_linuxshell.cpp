@@ -19,19 +19,6 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(Strings)
 Q_DECLARE_METATYPE(ShellStart::Kind)
 
-namespace {
-
-std::string str(const QString &text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-constexpr QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions executable = readWrite | QFile::ExeOwner;
-
-} // namespace
-
 class tst_LinuxShell : public QObject
 {
     Q_OBJECT

@@ -26,15 +26,6 @@ Q_DECLARE_METATYPE(ShellStart::Kind)
 
 namespace {
 
-std::string str(const QString &text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-constexpr QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions executable = readWrite | QFile::ExeOwner;
-
 // Arguments written by a recording program: each one followed by a NUL byte.
 Strings readArguments(const QString &path)
 {
