@@ -19,6 +19,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -115,7 +116,18 @@ private:
     void checkDocument(int item, const Titemrecord &record);
     void checkSetup(int item, const Titemrecord &record);
     void checkMoreInfo(int item, const Titemrecord &record);
-    int lineOf(int item, const std::string &key) const;
+    // Where an item's lines stand: its item line and the latest line of each key it is checked by.
+    struct ItemLines
+    {
+        int item = 0;
+        int picture = 0;
+        int rtf = 0;
+        int setup = 0;
+        int moreInfo = 0;
+    };
+    // The line of an item's key (a member of ItemLines), or its item line when no line set it.
+    int lineOf(int item, int ItemLines::*key) const;
+    ItemLines &linesOf(int item);
 
     struct DocumentVerdict
     {
@@ -137,12 +149,13 @@ private:
     int m_line = 0;
     std::string m_lineText; // the line read last
     bool m_bom = false;
-    int m_tabLineWithoutItem = 0;                          // a tab line read after the current item was created
-    std::map<int, int> m_itemLines;                        // item number -> its item line
-    std::map<std::pair<int, std::string>, int> m_keyLines; // (item, key) -> latest line
-    std::map<int, int> m_tabLines;                         // tab number -> its line
-    std::map<int, std::string> m_pictureNames;             // item number -> latest picture name
-    std::set<int> m_shownLarge;                            // items that a single-item tab shows
+    int m_tabLineWithoutItem = 0; // a tab line read after the current item was created
+    // Indexed by item and tab number (index 0 unused): a few bytes an item, as the catalogue
+    // itself takes, not a tree node per line.
+    std::vector<ItemLines> m_itemLines;
+    std::vector<int> m_tabLines;               // tab number -> its line
+    std::map<int, std::string> m_pictureNames; // item number -> latest picture name
+    std::set<int> m_shownLarge;                // items that a single-item tab shows
 };
 
 void Checker::lineIgnored(int lineNumber, const std::string &firstField)
@@ -170,7 +183,9 @@ void Checker::lineIgnored(int lineNumber, const std::string &firstField)
 
 void Checker::tabRead(int lineNumber, int tabNumber, const std::string &mode)
 {
-    m_tabLines[tabNumber] = lineNumber;
+    if (m_tabLines.size() <= static_cast<std::size_t>(tabNumber))
+        m_tabLines.resize(static_cast<std::size_t>(tabNumber) + 1);
+    m_tabLines[static_cast<std::size_t>(tabNumber)] = lineNumber;
     m_tabLineWithoutItem = lineNumber;
     const std::string upper = UpperCase(mode);
     if (mode == "s") {
@@ -185,7 +200,7 @@ void Checker::tabRead(int lineNumber, int tabNumber, const std::string &mode)
 
 void Checker::itemCreated(int lineNumber, int itemNumber, bool implicit)
 {
-    m_itemLines[itemNumber] = lineNumber;
+    linesOf(itemNumber).item = lineNumber;
     m_tabLineWithoutItem = 0;
     if (implicit) {
         add(lineNumber, Severity::Warning, "attribute-before-item",
@@ -209,9 +224,17 @@ void Checker::attributeRead(
                       "MOREINFO, PICTURE)");
         return;
     }
-    m_keyLines[{itemNumber, key}] = lineNumber;
-    if (key == "PICTURE")
+    ItemLines &lines = linesOf(itemNumber);
+    if (key == "PICTURE") {
+        lines.picture = lineNumber;
         m_pictureNames[itemNumber] = value;
+    } else if (key == "RTF") {
+        lines.rtf = lineNumber;
+    } else if (key == "SETUPEXE") {
+        lines.setup = lineNumber;
+    } else if (key == "MOREINFO") {
+        lines.moreInfo = lineNumber;
+    }
     if (valueCut) {
         add(lineNumber, Severity::Warning, "value-cut",
             "the value is cut at its first comma: only " + shownText(value) + " is kept");
@@ -243,13 +266,19 @@ void Checker::checkRawBytes(const std::string &path)
             + " bytes after it are not read");
 }
 
-int Checker::lineOf(int item, const std::string &key) const
+Checker::ItemLines &Checker::linesOf(int item)
 {
-    const auto found = m_keyLines.find({item, key});
-    if (found != m_keyLines.end())
-        return found->second;
-    const auto itemLine = m_itemLines.find(item);
-    return itemLine == m_itemLines.end() ? 0 : itemLine->second;
+    if (m_itemLines.size() <= static_cast<std::size_t>(item))
+        m_itemLines.resize(static_cast<std::size_t>(item) + 1);
+    return m_itemLines[static_cast<std::size_t>(item)];
+}
+
+int Checker::lineOf(int item, int ItemLines::*key) const
+{
+    if (item < 0 || static_cast<std::size_t>(item) >= m_itemLines.size())
+        return 0;
+    const ItemLines &lines = m_itemLines[static_cast<std::size_t>(item)];
+    return lines.*key != 0 ? lines.*key : lines.item;
 }
 
 std::string Checker::checkName(int line, const std::string &what, const std::string &name)
@@ -282,7 +311,7 @@ void Checker::checkTabs(bool loadingStopped)
         const int next = k < c.tabcount ? c.tabs[static_cast<std::size_t>(k) + 1].start : c.itemcount + 1;
         if (next > start)
             continue;
-        const int line = m_tabLines[k];
+        const int line = static_cast<std::size_t>(k) < m_tabLines.size() ? m_tabLines[static_cast<std::size_t>(k)] : 0;
         if (start - 1 < c.itemcount) {
             add(line, Severity::Warning, "empty-tab",
                 "this tab has no items: it shows the item that follows it, " + itemName(start) + " of a later tab");
@@ -303,10 +332,10 @@ void Checker::checkTabs(bool loadingStopped)
         const int before = c.tabs[1].start - 1;
         const std::string which = before == 1 ? "item 1 comes" : "items 1 to " + std::to_string(before) + " come";
         if (c.tabcount >= 2) {
-            add(m_itemLines[1], Severity::Warning, "item-before-tab",
+            add(lineOf(1, &ItemLines::item), Severity::Warning, "item-before-tab",
                 which + " before the first tab line: shown nowhere");
         } else {
-            add(m_itemLines[1], Severity::Warning, "item-before-tab",
+            add(lineOf(1, &ItemLines::item), Severity::Warning, "item-before-tab",
                 which + " before the only tab line: the list shows every item, but row r is drawn with item r + "
                     + std::to_string(before + 1) + " while Install acts on item r + 1");
         }
@@ -315,7 +344,7 @@ void Checker::checkTabs(bool loadingStopped)
 
 void Checker::checkPicture(int item, const Titemrecord &record)
 {
-    const int line = lineOf(item, "PICTURE");
+    const int line = lineOf(item, &ItemLines::picture);
     if (record.picture) {
         checkName(line, "picture", m_pictureNames[item]);
         return;
@@ -327,7 +356,7 @@ void Checker::checkPicture(int item, const Titemrecord &record)
 
 void Checker::checkDocument(int item, const Titemrecord &record)
 {
-    const int line = lineOf(item, "RTF");
+    const int line = lineOf(item, &ItemLines::rtf);
     if (record.rtf.empty()) {
         add(line, Severity::Note, "no-document",
             "item " + std::to_string(item) + " has no RTF document: the pane keeps the document shown before");
@@ -421,7 +450,7 @@ bool isFolder(const std::string &path)
 
 void Checker::checkSetup(int item, const Titemrecord &record)
 {
-    const int line = lineOf(item, "SETUPEXE");
+    const int line = lineOf(item, &ItemLines::setup);
     if (record.setupexe.empty())
         return;
     const std::string path = checkName(line, "setup program", record.setupexe);
@@ -455,7 +484,7 @@ void Checker::checkSetup(int item, const Titemrecord &record)
 
 void Checker::checkMoreInfo(int item, const Titemrecord &record)
 {
-    const int line = lineOf(item, "MOREINFO");
+    const int line = lineOf(item, &ItemLines::moreInfo);
     if (record.moreinfo.empty())
         return;
     // The launcher's rule: "HTTP:" and "HTTPS:" in any letter case are addresses, handed on as
