@@ -5,7 +5,10 @@
 //   firstpaint_document --write NAME FILE
 // NAME is one of the generated hostile documents (tests/hostiledocuments.h; "list" prints
 // them); anything else is read as a file. --write saves a generated document as FILE. Prints one line:
-//   name bytes load_ms first_paint_ms longest_stall_ms laid_out_height_px
+//   name bytes load_ms first_paint_ms longest_stall_ms laid_out_height_px first_paint_cpu_ms
+// first_paint_cpu_ms is the processor time this process spent from the start of loading to the
+// first paint: on a busy machine it says what the document costs, where the wall time also
+// counts the waits for a processor.
 // bench/documents.sh runs it over every generated document.
 
 #include "platform/controls/richedit.h"
@@ -19,8 +22,16 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+qint64 processorMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 class PaintWatch : public QObject
 {
@@ -29,12 +40,16 @@ public:
     {
         const bool paint = event->type() == QEvent::Paint;
         const bool handled = QObject::eventFilter(watched, event);
-        if (paint && painted < 0)
+        if (paint && painted < 0) {
             painted = clock.elapsed();
+            paintedCpu = processorMilliseconds() - startCpu;
+        }
         return handled;
     }
     QElapsedTimer clock;
     qint64 painted = -1;
+    qint64 startCpu = 0;
+    qint64 paintedCpu = -1;
 };
 
 } // namespace
@@ -79,6 +94,7 @@ int main(int argc, char **argv)
     PaintWatch watch;
     pane.viewport()->installEventFilter(&watch);
     watch.clock.start();
+    watch.startCpu = processorMilliseconds();
     try {
         pane.Lines().LoadFromStream(bytes);
     } catch (...) {
@@ -104,8 +120,8 @@ int main(int argc, char **argv)
     app.exec();
     // Lays out whatever is left, to report the height the scroll bar covers.
     const qint64 height = static_cast<qint64>(pane.document()->documentLayout()->documentSize().height());
-    std::printf("%s %lld %lld %lld %lld %lld\n", argv[1], static_cast<long long>(bytes.size()),
+    std::printf("%s %lld %lld %lld %lld %lld %lld\n", argv[1], static_cast<long long>(bytes.size()),
         static_cast<long long>(loaded), static_cast<long long>(watch.painted), static_cast<long long>(longest),
-        static_cast<long long>(height));
+        static_cast<long long>(height), static_cast<long long>(watch.paintedCpu));
     return 0;
 }
