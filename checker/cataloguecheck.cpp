@@ -83,8 +83,9 @@ bool startsWithNoCase(const std::string &text, const char *prefix)
 class Checker : public CatalogueObserver
 {
 public:
-    explicit Checker(CheckReport &report)
+    Checker(CheckReport &report, Severity least)
         : m_report(report)
+        , m_least(least)
     {}
 
     void run(const std::string &folder);
@@ -103,6 +104,8 @@ public:
 private:
     void add(int line, Severity severity, const char *code, const std::string &message)
     {
+        if (severity < m_least)
+            return;
         m_report.findings.push_back(Finding {line, severity, code, message});
     }
     void checkRawBytes(const std::string &path);
@@ -145,6 +148,7 @@ private:
     std::map<std::string, DocumentVerdict> m_documents;
 
     CheckReport &m_report;
+    Severity m_least = Severity::Note;
     TCatalogue m_catalogue;
     int m_line = 0;
     std::string m_lineText; // the line read last
@@ -665,10 +669,10 @@ int CheckReport::exitStatus() const
     return 0;
 }
 
-CheckReport CheckCatalogue(const std::string &folder)
+CheckReport CheckCatalogue(const std::string &folder, Severity least)
 {
     CheckReport report;
-    Checker checker(report);
+    Checker checker(report, least);
     checker.run(folder);
     std::stable_sort(report.findings.begin(), report.findings.end(),
         [](const Finding &a, const Finding &b) { return a.line < b.line; });

@@ -33,7 +33,8 @@ struct CheckReport
 };
 
 /// Checks folder/install.lis (found without regard to letter case, as the launcher does).
-CheckReport CheckCatalogue(const std::string &folder);
+/// Findings less severe than `least` are not kept: a large catalogue has notes on every item.
+CheckReport CheckCatalogue(const std::string &folder, Severity least = Severity::Note);
 
 const char *severityName(Severity severity);
 /// One line for people: "install.lis:12: warning: ..." (the line number left out when 0).

@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     IgnoreMissingRuntimeDirNotice();
     QApplication application(argc, argv);
 
-    const CheckReport report = CheckCatalogue(folder);
+    const CheckReport report = CheckCatalogue(folder, all || json ? Severity::Note : Severity::Warning);
     int errors = 0;
     int warnings = 0;
     for (const Finding &finding : report.findings) {

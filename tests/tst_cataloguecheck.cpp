@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -49,6 +50,7 @@ private slots:
     void messagesSayWhatTheyMean_data();
     void messagesSayWhatTheyMean();
     void cleanDiscHasNoWarnings();
+    void leastSeverityLeavesOutOnlyWhatIsLessSevere();
     void missingCatalogueIsStatus2();
     void jsonLinesAreValidJson();
     void demoDiscLoadsWhole();
@@ -229,6 +231,32 @@ void tst_CatalogueCheck::cleanDiscHasNoWarnings()
     for (const Finding &finding : report.findings)
         QVERIFY2(finding.severity == Severity::Note, qPrintable(describe(report)));
     QCOMPARE(report.exitStatus(), 0);
+}
+
+void tst_CatalogueCheck::leastSeverityLeavesOutOnlyWhatIsLessSevere()
+{
+    // Notes (the separator, the page opened), a warning (the cut value) and an error (the
+    // missing picture stops loading).
+    TestDisc disc;
+    disc.catalogue("0,M,Tools\n1\n2,TITLE,A,B\n2,RTF,docs\\a.rtf\n2,MOREINFO,http://example.com\n"
+                   "2,PICTURE,missing.bmp\n");
+    disc.write("docs/a.rtf", "{\\rtf1\\ansi Hello\\par}");
+    const CheckReport all = CheckCatalogue(disc.path());
+    const CheckReport warnings = CheckCatalogue(disc.path(), Severity::Warning);
+    QVERIFY2(std::any_of(all.findings.begin(), all.findings.end(),
+                 [](const Finding &f) { return f.severity == Severity::Note; }),
+        qPrintable(describe(all)));
+    std::vector<std::string> expected;
+    for (const Finding &finding : all.findings) {
+        if (finding.severity != Severity::Note)
+            expected.push_back(formatFinding(finding));
+    }
+    std::vector<std::string> kept;
+    for (const Finding &finding : warnings.findings)
+        kept.push_back(formatFinding(finding));
+    QCOMPARE(kept, expected);
+    QCOMPARE(expected.size(), std::size_t(2));
+    QCOMPARE(warnings.exitStatus(), all.exitStatus());
 }
 
 void tst_CatalogueCheck::missingCatalogueIsStatus2()
