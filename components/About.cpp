@@ -8,6 +8,7 @@
 #include "platform/controls/richedit.h"
 #include "platform/graphics/icon.h"
 #include "platform/text/bytes.h"
+#include "platform/text/paths.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -100,7 +101,7 @@ TAboutfrm::TAboutfrm(QWidget *parent)
     RichEdit1 = new TRichEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setFrameShape(QFrame::NoFrame);
-    RichEdit1->setFocusPolicy(Qt::ClickFocus); // no tab stop
+    RichEdit1->setFocusPolicy(Qt::ClickFocus); // no tab stop, unless its text holds a link (ShowAbout)
     QPalette face = RichEdit1->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     RichEdit1->setPalette(face);
@@ -123,6 +124,8 @@ TAboutfrm::TAboutfrm(QWidget *parent)
     Button1->setCancel(true);
     Button1->setModalResult(1);
     Button1->OnClick = [this] { Button1Click(); };
+    connect(RichEdit1, &TRichEdit::linkActivated, this,
+        [this](const QString &href) { Application().guard([&] { RichEdit1LinkClick(fromQString(href)); }); });
 
     Label1 = new QLabel(this); // keeps its stored height whatever the caption
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -188,6 +191,14 @@ void TAboutfrm::Label1Click()
         ShellLaunch(caption, std::string(), std::string(), SW_SHOW);
 }
 
+void TAboutfrm::RichEdit1LinkClick(const std::string &href)
+{
+    // The program's folder, where the catalogue is: the folder a disc's relative links start from.
+    const std::string target = LinkTarget(ExtractFilePath(Application().ExeName()), href);
+    if (!target.empty())
+        ShellLaunch(target, std::string(), std::string(), SW_SHOW);
+}
+
 bool TAboutfrm::eventFilter(QObject *watched, QEvent *event)
 {
     // A label has no click of its own: a press and a release of the left button over it. The
@@ -236,6 +247,9 @@ void TAbout::ShowAbout()
     form->Panel2->resize(placement.panelWidth, form->Panel2->height());
     form->AlignControls();
     form->RichEdit1->Lines().LoadFromStream(aboutText(m_AboutLines));
+    // Links in the text are reached by Tab too; OK keeps the first focus.
+    if (form->RichEdit1->HasLinks())
+        form->RichEdit1->setFocusPolicy(Qt::StrongFocus);
 
     form->exec();
 }

@@ -6,8 +6,10 @@
 // TAbout owns its lines and its picture; assigning either copies it. No setter does more than
 // store: the settings take effect at the next ShowAbout. ShowAbout returns once the dialog has
 // closed and been destroyed; an About text that is neither RTF nor plain text throws
-// EStreamError ("Failed to Load Stream") and no dialog appears. The link opens through this
-// unit's own ShellLaunch; nothing here uses the launcher or util/.
+// EStreamError ("Failed to Load Stream") and no dialog appears. The link line and the links
+// of the About text open through this unit's own ShellLaunch; a text with links also takes
+// the keyboard focus by Tab (the pane's keys reach its links). Nothing here uses the launcher
+// or util/.
 
 #include "platform/graphics/picture.h"
 #include "platform/text/stringlist.h"
@@ -82,6 +84,9 @@ public:
     void Button1Click();
     /// Opens the link line's caption, when there is one; the dialog stays open.
     void Label1Click();
+    /// Opens a link of the About text as a document's link opens (LinkTarget, relative names in
+    /// the program's folder); the dialog stays open.
+    void RichEdit1LinkClick(const std::string &href);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -180,11 +180,11 @@ void TForm1::setUpRightSide()
     RichEdit1->setText(QStringLiteral("RichEdit1"));
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Tab moves on to the next control, also from a document with links (the launcher opens
-    // nothing from a document's links, so they need not take the keyboard).
+    // Tab moves on to the next control, also from a document with links; the links take the
+    // keyboard through the pane's own keys (Ctrl+Down, Ctrl+Up, Enter).
     RichEdit1->setTabChangesFocus(true);
-    RichEdit1->setTextInteractionFlags(
-        Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse);
+    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+        | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     ScrollBox1->addControl(RichEdit1, alClient);
 }
 
@@ -245,6 +245,9 @@ void TForm1::connectEvents()
     bind(DrawGrid1, &TDrawGrid::OnDblClick, [this] { DrawGrid1DblClick(DrawGrid1); });
     bind(BitBtn1, &TBitBtn::OnClick, [this] { BitBtn1Click(BitBtn1); });
     bind(moreinfobtn, &TBitBtn::OnClick, [this] { moreinfobtnClick(moreinfobtn); });
+    connect(RichEdit1, &TRichEdit::linkActivated, this, [this](const QString &href) {
+        Application().guard([&] { RichEdit1LinkClick(RichEdit1, fromQString(href)); });
+    });
     SImg->OnDblClick = [this] { Application().guard([this] { SImgDblClick(SImg); }); };
     connect(DrawGrid1, &TDrawGrid::OnDrawCell, this, [this](int col, int row, const QRect &rect) {
         Application().guard([&] { DrawGrid1DrawCell(DrawGrid1, col, row, rect); });
@@ -425,6 +428,13 @@ void TForm1::moreinfosetup()
         return;
     const std::string target = isWebAddress(x.moreinfo) ? x.moreinfo : DiscPath(basepath, x.moreinfo);
     ShellLaunch(target, "", "", 0); // SW_HIDE: More Info hands the shell 0, not Install's 5
+}
+
+void TForm1::RichEdit1LinkClick(QObject *, const std::string &href)
+{
+    const std::string target = LinkTarget(basepath, href);
+    if (!target.empty())
+        ShellLaunch(target, "", "", 5); // SW_SHOW, as the banner's and the About box's links
 }
 
 void TForm1::BitBtn1Click(QObject *)

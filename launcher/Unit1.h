@@ -84,6 +84,10 @@ public:
     void DrawGrid1DblClick(QObject *Sender);
     void SImgDblClick(QObject *Sender);
     void moreinfobtnClick(QObject *Sender);
+    /// A link in the document: a web or mail address opens as it stands, any other name as a
+    /// file in the disc's folder, as More Info opens it (LinkTarget); other schemes, places in
+    /// the document and names above the disc's folder open nothing. Failures are not reported.
+    void RichEdit1LinkClick(QObject *Sender, const std::string &href);
 
     /// The item that the drawing rule gives for a list row, or -1 beyond the items.
     std::int64_t drawnItemIndex(int row) const;

@@ -1,5 +1,5 @@
 // The About box: the component's settings, the picture's place as a pure function, the dialog
-// as ShowAbout shows it (stored layout, picture column, focus, keys, close box, link), and the
+// as ShowAbout shows it (stored layout, picture column, focus, keys, close box, links), and the
 // ways the About text loads. ShowAbout's dialog is modal: each test hands a check to
 // showAbout(), which runs it once the dialog is up and closes the dialog if the check left it
 // open, so that a failing check never leaves the test waiting.
@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
@@ -108,6 +110,8 @@ private slots:
     void closingEndsShowAbout();
     void linkClicks_data();
     void linkClicks();
+    void textLinksOpenAsDocumentLinks_data();
+    void textLinksOpenAsDocumentLinks();
     void textLoads_data();
     void textLoads();
     void unreadableTextFailsWithoutDialog();
@@ -395,7 +399,7 @@ void tst_About::focusStartsOnOk()
     about.setAboutLines(lines("Some text"));
     const Showing showing = showAbout(about, [&](TAboutfrm &form) {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Button1));
-        // Tab never lands in the text.
+        // Tab never lands in a text without links.
         QTest::keyClick(form.Button1, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != form.RichEdit1);
     });
@@ -487,6 +491,70 @@ void tst_About::linkClicks()
     QCOMPARE(int(m_shell.requests.size()), launches);
     for (const ShellRequest &request : m_shell.requests)
         QVERIFY(request == expected);
+}
+
+void tst_About::textLinksOpenAsDocumentLinks_data()
+{
+    QTest::addColumn<QByteArray>("href");
+    QTest::addColumn<bool>("keyboard"); // Tab into the text, Ctrl+Down, Enter; otherwise a click
+    QTest::addColumn<QString>("opens"); // "@" stands for the program's folder; empty: nothing
+    QTest::newRow("web address, click") << QByteArray("https://kestrova.example/news") << false
+                                        << "https://kestrova.example/news";
+    QTest::newRow("web address, keyboard")
+        << QByteArray("http://kestrova.example/") << true << "http://kestrova.example/";
+    QTest::newRow("mail address, click") << QByteArray("mailto:help@kestrova.example") << false
+                                         << "mailto:help@kestrova.example";
+    QTest::newRow("relative link in the program's folder, click")
+        << QByteArray("Docs\\Licence.TXT") << false << "@docs/licence.txt";
+    QTest::newRow("relative link, keyboard") << QByteArray("docs/licence.txt") << true << "@docs/licence.txt";
+    QTest::newRow("file scheme opens nothing") << QByteArray("file:///etc/passwd") << false << "";
+}
+
+void tst_About::textLinksOpenAsDocumentLinks()
+{
+    QFETCH(QByteArray, href);
+    QFETCH(bool, keyboard);
+    QFETCH(QString, opens);
+
+    TestDisc disc;
+    disc.write("docs/licence.txt", "x");
+    Application().setExeName(disc.basepath() + "autorun");
+    QWidget window;
+    Application().setMainForm(&window);
+    TAbout about(&window);
+    QByteArray field = href;
+    field.replace("\\", "\\\\\\\\"); // a backslash of the link: doubled in the field, escaped in RTF
+    about.setAboutLines(
+        lines(("{\\rtf1\\ansi Read {\\field{\\*\\fldinst HYPERLINK \"" + field + "\"}{\\fldrslt this}} now.\\par}")
+                  .toStdString()));
+    const Showing showing = showAbout(about, [&](TAboutfrm &form) {
+        TRichEdit &text = *form.RichEdit1;
+        QCOMPARE(text.focusPolicy(), Qt::StrongFocus); // a text with links is a tab stop
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Button1));
+        if (keyboard) {
+            QTest::keyClick(form.Button1, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&text));
+            QTest::keyClick(&text, Qt::Key_Down, Qt::ControlModifier);
+            QTest::keyClick(&text, Qt::Key_Return);
+        } else {
+            QTextCursor cursor = text.document()->find(QStringLiteral("this"));
+            cursor.setPosition(cursor.selectionStart() + 1);
+            QTest::mouseClick(text.viewport(), Qt::LeftButton, {}, text.cursorRect(cursor).center());
+        }
+        QVERIFY(form.isVisible()); // the dialog stays open
+    });
+    Application().setMainForm(nullptr);
+    Application().setExeName({});
+    QVERIFY(showing.shown);
+    QVERIFY(!showing.closedByCheck);
+    QVERIFY(m_boxes.empty());
+    if (opens.isEmpty()) {
+        QVERIFY(m_shell.requests.empty());
+        return;
+    }
+    const std::string file = opens.startsWith('@') ? disc.basepath() + opens.mid(1).toStdString() : opens.toStdString();
+    QCOMPARE(m_shell.requests.size(), std::size_t(1));
+    QCOMPARE(m_shell.requests[0], (ShellRequest {file, "", "", 5}));
 }
 
 void tst_About::textLoads_data()

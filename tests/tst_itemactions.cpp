@@ -1,6 +1,7 @@
 // Install and More Info on the launcher window over a small disc in a temporary folder: what
 // each action hands the shell for list and single-item tabs, every way of triggering them, and
-// the range error of an empty last tab. The shell records requests; nothing is started.
+// the range error of an empty last tab; links in the document pane, by mouse and by keyboard.
+// The shell records requests; nothing is started.
 #include "launcher/Unit1.h"
 
 #include "platform/app/application.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -95,6 +98,8 @@ private slots:
     void singleViewActsOnTheItemOnShow();
     void webAddressesAreRecognisedByTheirFirstLetters_data();
     void webAddressesAreRecognisedByTheirFirstLetters();
+    void documentLinksOpenThroughTheShell_data();
+    void documentLinksOpenThroughTheShell();
 };
 
 // clang-format off
@@ -337,6 +342,70 @@ void tst_ItemActions::webAddressesAreRecognisedByTheirFirstLetters()
     QFETCH(QByteArray, moreinfo);
     QFETCH(bool, web);
     QCOMPARE(isWebAddress(moreinfo.toStdString()), web);
+}
+
+// clang-format off
+void tst_ItemActions::documentLinksOpenThroughTheShell_data()
+{
+    QTest::addColumn<QByteArray>("href");
+    QTest::addColumn<bool>("keyboard"); // Tab from About into the pane, Ctrl+Down, Enter; otherwise a click
+    QTest::addColumn<QString>("file");  // "@" stands for basepath; empty: nothing reaches the shell
+
+    QTest::newRow("web address, click")       << QByteArray("http://a.example/x?y=1&z=2") << false << "http://a.example/x?y=1&z=2";
+    QTest::newRow("web address, keyboard")    << QByteArray("HTTPS://b.example/")         << true  << "HTTPS://b.example/";
+    QTest::newRow("mail address, click")      << QByteArray("mailto:sales@example.com")   << false << "mailto:sales@example.com";
+    QTest::newRow("mail address, keyboard")   << QByteArray("mailto:sales@example.com")   << true  << "mailto:sales@example.com";
+    QTest::newRow("relative link in the catalogue's folder, click") << QByteArray("Docs\\Guide.PDF") << false << "@docs/guide.pdf";
+    QTest::newRow("relative link, keyboard")  << QByteArray("docs\\guide.pdf")          << true  << "@docs/guide.pdf";
+    QTest::newRow("program on the disc, as More Info") << QByteArray("disk2\\install.sh") << false << "@disk2/install.sh";
+    QTest::newRow("missing file handed on, nothing reported") << QByteArray("gone.pdf") << false << "@gone.pdf";
+    QTest::newRow("file scheme opens nothing") << QByteArray("file:///bin/sh")           << false << "";
+    QTest::newRow("above the disc opens nothing") << QByteArray("..\\..\\bin\\sh")  << true  << "";
+    QTest::newRow("place in the document opens nothing") << QByteArray("#top")          << false << "";
+}
+// clang-format on
+
+void tst_ItemActions::documentLinksOpenThroughTheShell()
+{
+    QFETCH(QByteArray, href);
+    QFETCH(bool, keyboard);
+    QFETCH(QString, file);
+
+    Disc disc;
+    disc.write("docs/guide.pdf", "%PDF");
+    QByteArray field = href;
+    field.replace("\\", "\\\\\\\\"); // a backslash of the link: doubled in the field, escaped in RTF
+    disc.write("a.rtf",
+        "{\\rtf1\\ansi Visit {\\field{\\*\\fldinst HYPERLINK \"" + field + "\"}{\\fldrslt here}} today.\\par}");
+    disc.catalogue(kDisc + "0,M,Documented\r\n1\r\n2,DESCRIPTION,Item I\r\n2,RTF,a.rtf\r\n");
+    auto form = openWindow();
+    QVERIFY(form);
+    select(*form, 4, 0);
+    TRichEdit *pane = form->RichEdit1;
+    QCOMPARE(pane->Lines().Text().trimmed(), QStringLiteral("Visit here today."));
+
+    if (keyboard) {
+        form->BitBtn3->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->BitBtn3));
+        QTest::keyClick(form->BitBtn3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pane));
+        QTest::keyClick(pane, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(pane->textCursor().selectedText(), QStringLiteral("here"));
+        QTest::keyClick(pane, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pane));
+    } else {
+        QTextCursor cursor = pane->document()->find(QStringLiteral("here"));
+        cursor.setPosition(cursor.selectionStart() + 1);
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(cursor).center());
+    }
+
+    QCOMPARE(disc.errorTexts(), QStringList {});
+    if (file.isEmpty()) {
+        QCOMPARE(disc.shell.requests.size(), std::size_t(0));
+        return;
+    }
+    QCOMPARE(disc.shell.requests.size(), std::size_t(1));
+    QCOMPARE(disc.shell.requests.front(), (ShellRequest {disc.expand(file), "", "", 5}));
 }
 
 QTEST_MAIN(tst_ItemActions)

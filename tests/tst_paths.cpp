@@ -1,5 +1,5 @@
-// Disc paths: folder of a path, file existence, and catalogue names resolved on a disc whose
-// letter case may have changed.
+// Disc paths: folder of a path, file existence, catalogue names resolved on a disc whose
+// letter case may have changed, and what a document's link opens.
 
 #include "platform/text/paths.h"
 #include "tests/testdisc.h"
@@ -19,6 +19,8 @@ private slots:
     void fileExistsOnlyForFiles();
     void discPathResolves_data();
     void discPathResolves();
+    void linkTargets_data();
+    void linkTargets();
 };
 
 void tst_Paths::extractFilePath_data()
@@ -104,6 +106,48 @@ void tst_Paths::discPathResolves()
     const std::string basepath = dir.path().toStdString() + "/";
     QCOMPARE(QByteArray::fromStdString(DiscPath(basepath, name.toStdString())),
         QByteArray::fromStdString(basepath) + resolved);
+}
+
+// clang-format off
+void tst_Paths::linkTargets_data()
+{
+    QTest::addColumn<QByteArray>("href");
+    QTest::addColumn<QByteArray>("target"); // "@" at the start stands for basepath; empty: nothing opens
+    QTest::newRow("web address as it stands")  << QByteArray("http://a.example/x?y=1&z") << QByteArray("http://a.example/x?y=1&z");
+    QTest::newRow("secure, upper-case scheme") << QByteArray("HTTPS://b.example/#top")  << QByteArray("HTTPS://b.example/#top");
+    QTest::newRow("mail address")              << QByteArray("mailto:sales@example.com") << QByteArray("mailto:sales@example.com");
+    QTest::newRow("blanks around are dropped") << QByteArray(" \tmailto:a@b.example ")    << QByteArray("mailto:a@b.example");
+    QTest::newRow("file scheme opens nothing") << QByteArray("file:///usr/bin/xterm")   << QByteArray();
+    QTest::newRow("script scheme")             << QByteArray("javascript:alert(1)")     << QByteArray();
+    QTest::newRow("other handler scheme")      << QByteArray("ftp://files.example/")    << QByteArray();
+    QTest::newRow("place in the document")     << QByteArray("#chapter2")               << QByteArray();
+    QTest::newRow("empty")                     << QByteArray("  ")                      << QByteArray();
+    QTest::newRow("relative, found without regard to case") << QByteArray("DOCS\\Guide.PDF") << QByteArray("@docs/guide.pdf");
+    QTest::newRow("program on the disc, as More Info")      << QByteArray("setup.sh")        << QByteArray("@setup.sh");
+    QTest::newRow("leading slash stays on the disc")        << QByteArray("/docs/guide.pdf") << QByteArray("@/docs/guide.pdf");
+    QTest::newRow("drive letter is no scheme")              << QByteArray("C:\\x.txt")      << QByteArray("@C:/x.txt");
+    QTest::newRow("place in another document")  << QByteArray("docs/guide.pdf#page=2") << QByteArray("@docs/guide.pdf");
+    QTest::newRow("name holding # that exists") << QByteArray("c#.txt")                << QByteArray("@C#.txt");
+    QTest::newRow("dot dot inside the disc")    << QByteArray("docs/../setup.sh")      << QByteArray("@docs/../setup.sh");
+    QTest::newRow("dot dot above the disc")     << QByteArray("docs/../../etc/passwd") << QByteArray();
+    QTest::newRow("backslash dot dot above")    << QByteArray("..\\bin\\sh")        << QByteArray();
+}
+// clang-format on
+
+void tst_Paths::linkTargets()
+{
+    QFETCH(QByteArray, href);
+    QFETCH(QByteArray, target);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QDir root(dir.path());
+    writeFile(root.filePath("docs/guide.pdf"), "x");
+    writeFile(root.filePath("setup.sh"), "#!/bin/sh\n");
+    writeFile(root.filePath("C#.txt"), "x");
+    const std::string basepath = dir.path().toStdString() + "/";
+    if (target.startsWith('@'))
+        target = QByteArray::fromStdString(basepath) + target.mid(1);
+    QCOMPARE(QByteArray::fromStdString(LinkTarget(basepath, href.toStdString())), target);
 }
 
 QTEST_APPLESS_MAIN(tst_Paths)

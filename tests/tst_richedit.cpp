@@ -1,10 +1,12 @@
 // The read-only rich-text pane: its load paths (file and stream, RTF and plain text), its two
-// errors with the content kept, and link clicks reported to the owner.
+// errors with the content kept, and links reported to the owner on a click or from the
+// keyboard (Ctrl+Down, Ctrl+Up, Enter), while Tab keeps moving between controls.
 
 #include "platform/controls/richedit.h"
 #include "platform/text/errors.h"
 #include "tests/testdisc.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
@@ -36,6 +38,9 @@ private slots:
     void linkClickEmitsHrefAsWritten();
     void clickOutsideLinkEmitsNothing();
     void rtfHyperlinkClickEmitsFieldTarget();
+    void keysSelectAndActivateLinks_data();
+    void keysSelectAndActivateLinks();
+    void tabMovesOnPastLinks();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -238,6 +243,106 @@ void tst_RichEdit::rtfHyperlinkClickEmitsFieldTarget()
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("docs\\Setup Guide.htm"));
     QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, pointInside(pane, QStringLiteral("today")));
     QCOMPARE(spy.count(), 1);
+}
+
+// Keys, one step each: "down" and "up" with Ctrl, "enter", "return", "caret:WORD" puts the
+// caret inside WORD (no selection).
+void tst_RichEdit::keysSelectAndActivateLinks_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("keyboardLinks"); // Qt::LinksAccessibleByKeyboard set
+    QTest::addColumn<QString>("selected");   // the selection after the steps
+    QTest::addColumn<QStringList>("reported");
+
+    const QString one = QStringLiteral("docs\\One.htm");
+    const QString two = QStringLiteral("https://two.example/a b");
+    const QString three = QStringLiteral("mailto:three@example.com");
+    QTest::newRow("first link by Ctrl+Down, Enter reports it")
+        << QStringList {"down", "enter"} << true << "first" << QStringList {one};
+    QTest::newRow("a link in two formats is one stop")
+        << QStringList {"down", "down", "return"} << true << "second" << QStringList {two};
+    QTest::newRow("into the next paragraph")
+        << QStringList {"down", "down", "down", "enter"} << true << "third" << QStringList {three};
+    QTest::newRow("past the last link stays there")
+        << QStringList {"down", "down", "down", "down", "enter"} << true << "third" << QStringList {three};
+    QTest::newRow("Ctrl+Up goes back") << QStringList {"down", "down", "down", "up", "enter"} << true << "second"
+                                       << QStringList {two};
+    QTest::newRow("Ctrl+Up before the first link selects nothing")
+        << QStringList {"up", "enter"} << true << "" << QStringList {};
+    QTest::newRow("Enter at a caret inside a link")
+        << QStringList {"caret:third", "enter"} << true << "" << QStringList {three};
+    QTest::newRow("Enter at a caret outside links reports nothing")
+        << QStringList {"caret:middle", "enter"} << true << "" << QStringList {};
+    QTest::newRow("Ctrl+Down from a caret takes the next link")
+        << QStringList {"caret:middle", "down", "enter"} << true << "second" << QStringList {two};
+    QTest::newRow("without keyboard links the keys do nothing")
+        << QStringList {"down", "enter", "caret:first", "enter"} << false << "" << QStringList {};
+}
+
+void tst_RichEdit::keysSelectAndActivateLinks()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, keyboardLinks);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, reported);
+
+    TRichEdit pane;
+    pane.resize(300, 120);
+    pane.document()->setHtml(QStringLiteral("<p>intro <a href=\"docs\\One.htm\">first</a> middle "
+                                            "<a href=\"https://two.example/a b\">sec<b>ond</b></a></p>"
+                                            "<p>more <a href=\"mailto:three@example.com\">third</a> end</p>"));
+    const Qt::TextInteractionFlags mouseOnly
+        = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse;
+    pane.setTextInteractionFlags(keyboardLinks ? mouseOnly | Qt::LinksAccessibleByKeyboard : mouseOnly);
+    pane.moveCursor(QTextCursor::Start); // as a loaded document starts
+    QCOMPARE(pane.HasLinks(), true);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QSignalSpy spy(&pane, &TRichEdit::linkActivated);
+    for (const QString &step : steps) {
+        if (step == "down" || step == "up") {
+            QTest::keyClick(&pane, step == "down" ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
+        } else if (step == "enter" || step == "return") {
+            QTest::keyClick(&pane, step == "enter" ? Qt::Key_Enter : Qt::Key_Return);
+        } else {
+            QTextCursor cursor = pane.document()->find(step.mid(6));
+            QVERIFY2(!cursor.isNull(), qPrintable(step));
+            cursor.setPosition(cursor.selectionStart() + 2);
+            pane.setTextCursor(cursor);
+        }
+    }
+    QCOMPARE(pane.textCursor().selectedText(), selected);
+    QStringList hrefs;
+    for (const QList<QVariant> &arguments : spy)
+        hrefs << arguments.at(0).toString();
+    QCOMPARE(hrefs, reported);
+    QCOMPARE(pane.Lines().Text(), QStringLiteral("intro first middle second\nmore third end")); // nothing navigated
+}
+
+void tst_RichEdit::tabMovesOnPastLinks()
+{
+    QWidget window;
+    auto *before = new QWidget(&window);
+    auto *pane = new TRichEdit(&window);
+    auto *after = new QWidget(&window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    after->setFocusPolicy(Qt::StrongFocus);
+    pane->setTabChangesFocus(true);
+    pane->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    pane->document()->setHtml(QStringLiteral("<p><a href=\"a.htm\">a</a> <a href=\"b.htm\">b</a></p>"));
+    QVERIFY(pane->HasLinks());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    pane->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pane));
+    QTest::keyClick(pane, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), before);
+    QVERIFY(!pane->textCursor().hasSelection()); // no link was stopped at
+    pane->setText(QStringLiteral("<a href=\"x\">plain</a>"));
+    QVERIFY(!pane->HasLinks());
 }
 
 QTEST_MAIN(tst_RichEdit)

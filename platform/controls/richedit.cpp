@@ -5,11 +5,47 @@
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <memory>
+#include <vector>
+
+namespace {
+
+/// One link as the reader sees it: neighbouring pieces with the same target, whatever their
+/// formats.
+struct LinkRun
+{
+    int start = 0;
+    int end = 0;
+    QString href;
+};
+
+std::vector<LinkRun> linkRuns(const QTextDocument &document)
+{
+    std::vector<LinkRun> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString href = fragment.charFormat().anchorHref();
+            if (href.isEmpty())
+                continue;
+            const int start = fragment.position();
+            const int end = start + fragment.length();
+            if (!runs.empty() && runs.back().end == start && runs.back().href == href)
+                runs.back().end = end;
+            else
+                runs.push_back({start, end, href});
+        }
+    }
+    return runs;
+}
+
+} // namespace
 
 void TRichEditLines::LoadFromFile(const std::string &path)
 {
@@ -58,6 +94,11 @@ void TRichEdit::setText(const QString &plain)
     replaceDocument(document.release());
 }
 
+bool TRichEdit::HasLinks() const
+{
+    return !linkRuns(*document()).empty();
+}
+
 void TRichEdit::replaceDocument(QTextDocument *document)
 {
     // The first document belongs to the text control, which deletes it in setDocument; the
@@ -83,6 +124,77 @@ void TRichEdit::resizeEvent(QResizeEvent *event)
         setLineWrapMode(QTextEdit::WidgetWidth);
     }
     QTextBrowser::resizeEvent(event);
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (textInteractionFlags() & Qt::LinksAccessibleByKeyboard) {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const int key = event->key();
+        if (modifiers == Qt::ControlModifier && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+            selectLink(key == Qt::Key_Down);
+            event->accept();
+            return;
+        }
+        if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            const QString href = linkAtCursor();
+            if (!href.isEmpty()) {
+                event->accept();
+                emit linkActivated(href);
+                return;
+            }
+        }
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+bool TRichEdit::focusNextPrevChild(bool next)
+{
+    // Past the text browser, which would walk the links first: Tab belongs to the window.
+    return QTextEdit::focusNextPrevChild(next);
+}
+
+bool TRichEdit::selectLink(bool next)
+{
+    const std::vector<LinkRun> runs = linkRuns(*document());
+    const QTextCursor cursor = textCursor();
+    const LinkRun *found = nullptr;
+    if (next) {
+        const int from = cursor.hasSelection() ? cursor.selectionEnd() : cursor.position();
+        for (const LinkRun &run : runs) {
+            if (run.start >= from) {
+                found = &run;
+                break;
+            }
+        }
+    } else {
+        const int from = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            if (run->end <= from) {
+                found = &*run;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    QTextCursor selection(document());
+    selection.setPosition(found->start);
+    selection.setPosition(found->end, QTextCursor::KeepAnchor);
+    setTextCursor(selection);
+    ensureCursorVisible();
+    return true;
+}
+
+QString TRichEdit::linkAtCursor() const
+{
+    const QTextCursor cursor = textCursor();
+    const int at = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
+    for (const LinkRun &run : linkRuns(*document())) {
+        if (run.start <= at && at < run.end)
+            return run.href;
+    }
+    return QString();
 }
 
 void TRichEdit::mouseReleaseEvent(QMouseEvent *event)

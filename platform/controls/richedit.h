@@ -2,7 +2,11 @@
 // The read-only rich-text pane. Its Lines() load a file or a stream, replacing the whole
 // content: RTF when the content starts with "{\rtf", otherwise plain text. A failed load
 // throws the system's exception (EFOpenError, EStreamError) and leaves the content as it was.
-// A click on a hyperlink is only reported (linkActivated); the pane never opens anything.
+// A hyperlink is only reported (linkActivated); the pane never opens anything. It is reported
+// on a click, and from the keyboard while links are accessible by keyboard (the default):
+// Ctrl+Down and Ctrl+Up select the next and the previous link, scrolling it into view, and
+// Enter or Return reports the selected link, or the link at the caret. Tab and Shift+Tab never
+// stop at links: they move the focus on to the next or previous control.
 // Text is never laid out narrower than RtfLimits::LayoutWidth (the width the documents' limits
 // are estimated for, rtfreader.h): a narrower pane shows the left part of the lines.
 
@@ -43,12 +47,16 @@ public:
 
     /// Replaces the content with a plain text (never read as HTML or RTF).
     void setText(const QString &plain);
+    /// True when the content holds a hyperlink.
+    bool HasLinks() const;
 
 signals:
     /// A hyperlink was clicked (or activated from the keyboard); href is the link as written.
     void linkActivated(const QString &href);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -56,6 +64,8 @@ private:
     friend class TRichEditLines;
     void replaceDocument(QTextDocument *document);
     void onAnchorClicked(const QUrl &url);
+    bool selectLink(bool next);
+    QString linkAtCursor() const;
 
     TRichEditLines m_lines;
     QString m_releasedHref;

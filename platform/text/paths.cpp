@@ -1,5 +1,7 @@
 #include "platform/text/paths.h"
 
+#include "platform/text/bytes.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -47,6 +49,49 @@ std::string findIgnoringCase(const std::string &folder, const std::string &compo
     if (matches.empty())
         return std::string();
     return *std::min_element(matches.begin(), matches.end());
+}
+
+// The scheme of "scheme:...", in lower case: a letter, then letters, digits, "+", "-" or ".",
+// two characters at least (so the "C:" of a Windows path is no scheme). Empty when there is none.
+std::string urlScheme(const std::string &text)
+{
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.empty() || !isLetter(text[0]))
+        return std::string();
+    std::size_t i = 1;
+    while (i < text.size()
+        && (isLetter(text[i]) || isDigit(text[i]) || text[i] == '+' || text[i] == '-' || text[i] == '.'))
+        ++i;
+    if (i < 2 || i >= text.size() || text[i] != ':')
+        return std::string();
+    std::string scheme = text.substr(0, i);
+    for (char &c : scheme) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return scheme;
+}
+
+// Whether the folders of name, taken from the top of the disc, ever climb above it.
+bool climbsAbove(const std::string &name)
+{
+    int depth = 0;
+    std::size_t begin = 0;
+    while (begin <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", begin);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string_view component(name.data() + begin, end - begin);
+        if (component == "..") {
+            if (--depth < 0)
+                return true;
+        } else if (!component.empty() && component != ".") {
+            ++depth;
+        }
+        begin = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -103,4 +148,25 @@ std::string DiscPath(const std::string &basepath, const std::string &name)
         begin = end + 1;
     }
     return resolved;
+}
+
+std::string LinkTarget(const std::string &basepath, const std::string &href)
+{
+    const std::string link = Trim(href);
+    if (link.empty() || link.front() == '#')
+        return std::string();
+    const std::string scheme = urlScheme(link);
+    if (!scheme.empty())
+        return scheme == "http" || scheme == "https" || scheme == "mailto" ? link : std::string();
+    if (climbsAbove(link))
+        return std::string();
+    // A link to a place in another document names the document, then "#" and the place.
+    const std::size_t place = link.find('#');
+    if (place != std::string::npos) {
+        const std::string whole = DiscPath(basepath, link);
+        if (!exists(whole))
+            return DiscPath(basepath, link.substr(0, place));
+        return whole;
+    }
+    return DiscPath(basepath, link);
 }

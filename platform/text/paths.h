@@ -15,3 +15,12 @@ bool FileExists(const std::string &path);
 /// regard to ASCII letter case against the entries of its folder (the first match in sorted
 /// order wins); a component with no match is kept as written. Never fails.
 std::string DiscPath(const std::string &basepath, const std::string &name);
+
+/// What a link in a document opens, or empty for nothing. A web address ("http:", "https:")
+/// or a mail address ("mailto:"), the scheme in any letter case, as it stands; any other
+/// scheme ("file:", "javascript:"...) opens nothing: a document may not reach the rest of the
+/// machine nor the desktop's other handlers. A place in the document itself ("#...") opens
+/// nothing. Any other text names a file in basepath's folder, as a More Info file does
+/// (DiscPath), without the place after its first "#" unless the whole name exists; a name
+/// whose ".." climbs above that folder opens nothing.
+std::string LinkTarget(const std::string &basepath, const std::string &href);
