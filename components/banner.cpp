@@ -277,6 +277,17 @@ void Tbanner::Click()
         ShellLaunch(target, "", "", SW_SHOW);
 }
 
+std::string Tbanner::HintAt(int x, int y, TRect &area)
+{
+    if (BannerOver(m_picturerect, x, y))
+        area = m_picturerect;
+    else if (BannerOver(m_textrect, x, y))
+        area = m_textrect;
+    else
+        return std::string();
+    return BannerClickTarget(m_imagecount, m_imageindex, m_htmlstrs, m_htmlstr);
+}
+
 void Tbanner::PictureChanged(TPicture *)
 {
     const int pw = m_Picture.Width();

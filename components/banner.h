@@ -1,9 +1,9 @@
 #pragma once
 // The banner: a picture control that shows one picture drawn at random from its source, writes
 // that picture's web address under it as a link text, switches the pointer over the picture or
-// the text, and opens the address through the shell when clicked there. Otherwise it behaves as
-// a picture control (Center, Stretch, AutoSize, Transparent, palette requests, incremental
-// display while a picture loads).
+// the text, shows the address as their hint, and opens it through the shell when clicked there.
+// Otherwise it behaves as a picture control (Center, Stretch, AutoSize, Transparent, palette
+// requests, incremental display while a picture loads).
 //
 // Sources (sourceimage): stnone keeps whatever picture was set; stimagelist draws from the
 // referenced image list (not owned; the banner is not told when it goes away, so it must
@@ -115,6 +115,8 @@ public:
     TRect textrect() const { return m_textrect; }
 
     HPALETTE GetPalette() override;
+    /// Over the picture or the link text: the address a click there opens.
+    std::string HintAt(int x, int y, TRect &area) override;
 
     /// Replaces the draw from 0 to n - 1 made after reseeding; nullptr restores Random.
     void setRandomDraw(std::function<int(int n)> draw) { m_draw = std::move(draw); }

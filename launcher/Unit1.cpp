@@ -39,6 +39,12 @@ void setFontColor(QWidget *widget, const TFont &font)
     widget->setPalette(palette);
 }
 
+// Where a list row's description begins in its cell.
+int descriptionLeft(const QRect &cell)
+{
+    return cell.left() + 10;
+}
+
 template <typename Control>
 Control *named(Control *control, const char *name)
 {
@@ -237,6 +243,7 @@ void TForm1::connectEvents()
         const std::int64_t i = drawnItemIndex(row);
         return i < 0 ? QString() : toDisplay(items[static_cast<std::size_t>(i)]->description);
     });
+    DrawGrid1->setRowHintProvider([this](int row) { return toDisplay(rowHint(row)); });
 
     bind(this, &TForm::OnShow, [this] { FormShow(this); });
     bind(TabControl1, &TTabControl::OnChange, [this] { TabControl1Change(TabControl1); });
@@ -363,11 +370,25 @@ void TForm1::DrawGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect)
         canvas.Draw(Rect.left(), Rect.top(), picture);
     } else if (ACol == 1 && i >= 0) {
         const std::string &t = items[static_cast<std::size_t>(i)]->description;
-        const int x = Rect.left() + 10;
+        const int x = descriptionLeft(Rect);
         // The cell's bottom edge lies just below its last pixel row.
         const int y = (Rect.top() + Rect.top() + Rect.height() - canvas.TextHeight(t)) / 2;
         canvas.TextRect(Rect, x, y, t);
     }
+}
+
+std::string TForm1::rowHint(int row) const
+{
+    const std::int64_t i = drawnItemIndex(row);
+    if (i < 0)
+        return std::string();
+    const std::string &t = items[static_cast<std::size_t>(i)]->description;
+    // Measured as DrawGrid1DrawCell draws it, in the part of the cell the list has on show.
+    const QRect cell = DrawGrid1->CellRect(1, row);
+    TCanvas canvas;
+    canvas.SetFont(DrawGrid1->Font());
+    return canvas.TextFits(cell.intersected(DrawGrid1->viewport()->rect()), descriptionLeft(cell), t) ? std::string()
+                                                                                                      : t;
 }
 
 void TForm1::DrawGrid1Click(QObject *)

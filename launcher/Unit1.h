@@ -91,6 +91,10 @@ public:
 
     /// The item that the drawing rule gives for a list row, or -1 beyond the items.
     std::int64_t drawnItemIndex(int row) const;
+    /// The hint of a list row: its item's whole description when the row shows only part of
+    /// it (cut at the cell's edge or at the list's); empty when it shows all of it, and for a
+    /// row without an item.
+    std::string rowHint(int row) const;
     /// The index in items that the selection rule gives for the list's current row; it may lie
     /// outside items.
     std::int64_t listItemIndex() const;

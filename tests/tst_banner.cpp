@@ -1,6 +1,6 @@
 // The banner: its geometry and choice rules as tables, construction and setters, choosing from
 // the owner's pictures and from an image list, reseeding, painting (order, fonts, failures),
-// hover and click through the recording shell, picture changes, palettes and progress.
+// hover, hint and click through the recording shell, picture changes, palettes and progress.
 
 #include "components/banner.h"
 #include "platform/app/application.h"
@@ -13,8 +13,12 @@
 #include "tests/bannerhover.h"
 #include "tests/testdisc.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <set>
 
@@ -169,6 +173,8 @@ private slots:
     void clickOpensAddressOnlyWhileHot_data();
     void clickOpensAddressOnlyWhileHot();
     void clickWorksOutTargetAfresh();
+    void hintShowsTheAddressWhereAClickOpensIt_data();
+    void hintShowsTheAddressWhereAClickOpensIt();
 
     void pictureChangedSizesAndDecidesOpaque_data();
     void pictureChangedSizesAndDecidesOpaque();
@@ -1134,6 +1140,66 @@ void tst_Banner::clickWorksOutTargetAfresh()
     QCOMPARE(m_shell.requests.size(), std::size_t(2));
     QCOMPARE(m_shell.requests[0].file, std::string("http://changed"));
     QCOMPARE(m_shell.requests[1].file, std::string("http://home"));
+}
+
+void tst_Banner::hintShowsTheAddressWhereAClickOpensIt_data()
+{
+    QTest::addColumn<QStringList>("htmlstrs");
+    QTest::addColumn<QString>("htmlstr");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("hint"); // empty: none
+    QTest::addColumn<QRect>("area");
+    const QRect picture(50, 30, 100, 40); // 100 x 40 centred in 200 x 100
+    const QStringList entries {"http://links", "http://products"};
+    QTest::newRow("over the picture: its entry's address")
+        << entries << "http://home" << QPoint(100, 50) << "http://products" << picture;
+    QTest::newRow("over the link text") << entries << "http://home" << QPoint(100, 74) << "http://products" << QRect();
+    QTest::newRow("entry without address: htmlstr") << QStringList {"http://links", ""} << "https://home.example/a&b"
+                                                    << QPoint(100, 50) << "https://home.example/a&b" << picture;
+    QTest::newRow("beside everything: none") << entries << "http://home" << QPoint(5, 5) << "" << QRect();
+    QTest::newRow("no address at all: none") << QStringList {} << "" << QPoint(100, 50) << "" << QRect();
+}
+
+void tst_Banner::hintShowsTheAddressWhereAClickOpensIt()
+{
+    QFETCH(QStringList, htmlstrs);
+    QFETCH(QString, htmlstr);
+    QFETCH(QPoint, at);
+    QFETCH(QString, hint);
+    QFETCH(QRect, area);
+    BannerForm window;
+    Tbanner &banner = *window.banner;
+    banner.SetBounds(0, 0, 200, 100);
+    banner.SetShowHtml(true);
+    banner.Setlistofimages({"image2", "image4"});
+    TStrings addresses;
+    for (const QString &address : htmlstrs)
+        addresses.push_back(address.toStdString());
+    banner.Sethtmlstrs(addresses);
+    banner.Sethtmlstr(htmlstr.toStdString());
+    banner.setRandomDraw([](int) { return 1; });
+    BannerForm::setImage(window.image4, filled(100, 40, Qt::green));
+    banner.Setsourceimage(stlistofimages);
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    paint(banner);
+
+    TRect given;
+    QCOMPARE(QString::fromStdString(banner.HintAt(at.x(), at.y(), given)), hint);
+    if (!hint.isEmpty())
+        QCOMPARE(given.toQRect(), area.isNull() ? banner.textrect().toQRect() : area);
+    // Resting the pointer there shows it, as plain text.
+    QHelpEvent rest(QEvent::ToolTip, at, banner.mapToGlobal(at));
+    QApplication::sendEvent(&banner, &rest);
+    if (hint.isEmpty()) {
+        QTRY_VERIFY(!QToolTip::isVisible());
+    } else {
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+    QVERIFY(m_errors.empty());
 }
 
 void tst_Banner::pictureChangedSizesAndDecidesOpaque_data()

@@ -1,7 +1,7 @@
 // The launcher window over small discs written to temporary folders: the first view, tab
 // changes to list and single-item tabs, row clicks and keys, the two row rules, empty tabs,
 // discs without tabs or items, loading stopped at an error, the error and information boxes,
-// the stored layout and the keyboard.
+// the stored layout, the keyboard, and the hints of rows whose description is cut.
 #include "launcher/Unit1.h"
 
 #include "platform/app/application.h"
@@ -12,11 +12,15 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -110,6 +114,8 @@ private slots:
     void focusIsMarkedFromTheStart();
     void aboutButtonShowsTheAboutBoxModally();
     void listRowsReadAsTheirItemsDescription();
+    void cutDescriptionsShowWholeAsRowHint_data();
+    void cutDescriptionsShowWholeAsRowHint();
 };
 
 // clang-format off
@@ -596,6 +602,62 @@ void tst_LauncherWindow::listRowsReadAsTheirItemsDescription()
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(form->TabControl1);
     QCOMPARE(tabs->childCount(), 5);
     QCOMPARE(tabs->child(3)->text(QAccessible::Name), QStringLiteral("List three"));
+}
+
+void tst_LauncherWindow::cutDescriptionsShowWholeAsRowHint_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("scrolledBy"); // pixels the list is scrolled to the right
+    QTest::addColumn<QString>("hint");   // empty: none
+
+    const QString cut
+        = QStringLiteral("Frees space by cleaning temporary files and caches and old logs on every drive");
+    const QString markup = QStringLiteral("<b>Bold</b> & <i>not</i> markup; shown as written in the whole hint text");
+    QTest::newRow("description that fits: no hint") << 0 << 0 << 0 << QString();
+    QTest::newRow("description cut: the whole of it") << 0 << 1 << 0 << cut;
+    QTest::newRow("markup in it is shown as written") << 0 << 2 << 0 << markup;
+    QTest::newRow("start scrolled out of the list: the whole of it") << 0 << 0 << 60 << QStringLiteral("Fits");
+    QTest::newRow("row without an item: no hint") << 1 << 0 << 0 << QString();
+}
+
+void tst_LauncherWindow::cutDescriptionsShowWholeAsRowHint()
+{
+    QFETCH(int, tab);
+    QFETCH(int, row);
+    QFETCH(int, scrolledBy);
+    QFETCH(QString, hint);
+
+    LauncherDisc disc;
+    disc.catalogue(
+        "0,M,List\r\n1\r\n2,DESCRIPTION,Fits\r\n"
+        "1\r\n2,DESCRIPTION,Frees space by cleaning temporary files and caches and old logs on every drive\r\n"
+        "1\r\n2,DESCRIPTION,<b>Bold</b> & <i>not</i> markup; shown as written in the whole hint text\r\n"
+        "0,M,Empty last\r\n");
+    auto form = std::make_unique<TForm1>();
+    show(*form);
+    if (tab != 0) {
+        clickTab(*form, tab);
+        disc.boxes.clear(); // the empty last tab's range error
+    }
+    TDrawGrid *grid = form->DrawGrid1;
+    grid->horizontalScrollBar()->setValue(scrolledBy);
+    QCOMPARE(grid->horizontalScrollBar()->value(), scrolledBy);
+
+    QCOMPARE(toDisplay(form->rowHint(row)), hint);
+    // Resting the pointer on the row shows the hint as plain text.
+    const QPoint at = grid->CellRect(1, row).center();
+    QHelpEvent rest(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &rest);
+    if (hint.isEmpty()) {
+        QTRY_VERIFY(!QToolTip::isVisible());
+    } else {
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+    QVERIFY(disc.errors().empty());
 }
 
 QTEST_MAIN(tst_LauncherWindow)

@@ -1,5 +1,8 @@
 #include "platform/controls/drawgrid.h"
 
+#include "platform/controls/hint.h"
+
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,6 +178,24 @@ void TDrawGrid::resizeEvent(QResizeEvent *event)
 void TDrawGrid::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+bool TDrawGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int row = m_metrics.rowAt(help->pos().y(), TopRow(), m_rowCount);
+        const int col = m_metrics.colAt(help->pos().x(), horizontalScrollBar()->value());
+        QString hint;
+        QRect area;
+        if (row >= 0 && col >= 0 && m_rowHint) {
+            hint = m_rowHint(row);
+            area = CellRect(0, row).united(CellRect(ColCount() - 1, row));
+        }
+        ShowHint(viewport(), help->globalPos(), hint, area);
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TDrawGrid::paintEvent(QPaintEvent *event)

@@ -17,7 +17,8 @@
 // the rows or beside the columns changes nothing and fires nothing.
 //
 // The vertical scroll bar scrolls by rows (its value is the top row), the horizontal one by
-// pixels; each appears when needed.
+// pixels; each appears when needed. A row's hint, when its owner gives one, shows while the
+// pointer rests on the row.
 
 #include "platform/controls/accessibility.h"
 #include "platform/graphics/canvas.h"
@@ -85,6 +86,8 @@ public:
     TCanvas &Canvas() { return m_canvas; }
     /// The text that assistive technology reads for a row (the owner knows what it shows).
     void setRowTextProvider(std::function<QString(int row)> provider) { m_rowText = std::move(provider); }
+    /// The hint shown over a row (empty for none); the owner knows what the row shows of its text.
+    void setRowHintProvider(std::function<QString(int row)> provider) { m_rowHint = std::move(provider); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::List; }
     QAccessible::Role accessibleItemRole() const override { return QAccessible::ListItem; }
@@ -109,6 +112,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void updateScrollBars();
@@ -123,4 +127,5 @@ private:
     TCanvas m_canvas;
     TFont m_font;
     std::function<QString(int)> m_rowText;
+    std::function<QString(int)> m_rowHint;
 };

@@ -1,9 +1,12 @@
 #include "platform/controls/graphiccontrol.h"
 
 #include "platform/app/application.h"
+#include "platform/controls/hint.h"
+#include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -147,6 +150,24 @@ bool TGraphicControl::RequestPalette(TGraphic *graphic, bool drawing)
     }
     graphic->SetPaletteModified(false);
     return true;
+}
+
+std::string TGraphicControl::HintAt(int, int, TRect &)
+{
+    return std::string();
+}
+
+bool TGraphicControl::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        TRect area;
+        std::string hint;
+        Application().guard([&] { hint = HintAt(help->pos().x(), help->pos().y(), area); });
+        ShowHint(this, help->globalPos(), toDisplay(hint), area.toQRect());
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TGraphicControl::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 // control, DblClick on a double click and MouseMove on every pointer move over it (mouse
 // tracking is on). Each runs inside the application's guard: an escaping error goes to the
 // error box. A failing paint is reported after the paint, once at a time, never from inside it.
+// While the pointer rests on the control, HintAt gives the hint to show there, if any.
 //
 // Style flags: csOpaque tells the parent that the control covers its whole area (Qt's opaque
 // paint attribute); csReplicatable lets the control be painted into other canvases (every
@@ -15,12 +16,14 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/graphic.h"
+#include "platform/graphics/rect.h"
 
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 /// Mouse pointer shapes, by their numbers.
 using TCursor = int;
@@ -113,6 +116,9 @@ public:
 
     /// The palette of what the control shows; 0 for none.
     virtual HPALETTE GetPalette() { return 0; }
+    /// The hint for the pointer at (x, y) and the area around it that the hint holds for, or an
+    /// empty text for none (the default).
+    virtual std::string HintAt(int x, int y, TRect &area);
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
@@ -131,6 +137,7 @@ protected:
     /// cleared and the result is true. Otherwise the flag stays and the result is false.
     bool RequestPalette(TGraphic *graphic, bool drawing);
 
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -65,6 +65,18 @@ void TCanvas::Draw(int x, int y, const TGraphic *graphic)
     graphic->Draw(*m_painter, QRect(x, y, graphic->Width(), graphic->Height()));
 }
 
+namespace {
+
+// The part of text that TextRect lays out: only what fits in the rectangle shows, a pixel or
+// more per character of up to 4 bytes.
+std::string_view laidOutPart(const QRect &rect, int x, const std::string &text)
+{
+    const std::size_t room = 4 * (static_cast<std::size_t>(std::max(rect.right() - x, 0)) + 64);
+    return headOf(text, room);
+}
+
+} // namespace
+
 void TCanvas::TextRect(const QRect &rect, int x, int y, const std::string &text)
 {
     if (!m_painter)
@@ -77,8 +89,15 @@ void TCanvas::TextRect(const QRect &rect, int x, int y, const std::string &text)
     m_painter->setClipRect(rect, Qt::IntersectClip);
     m_painter->setFont(font);
     m_painter->setPen(m_font.Color());
-    // Only what fits in the rectangle shows, a pixel or more per character of up to 4 bytes.
-    const std::size_t room = 4 * (static_cast<std::size_t>(std::max(rect.right() - x, 0)) + 64);
-    m_painter->drawText(x, y + metrics.ascent(), toDisplay(headOf(text, room)));
+    m_painter->drawText(x, y + metrics.ascent(), toDisplay(laidOutPart(rect, x, text)));
     m_painter->restore();
+}
+
+bool TCanvas::TextFits(const QRect &rect, int x, const std::string &text) const
+{
+    const std::string_view part = laidOutPart(rect, x, text);
+    if (part.size() < text.size())
+        return false;
+    const int width = QFontMetrics(m_font.toQFont()).horizontalAdvance(toDisplay(part));
+    return x >= rect.left() && x + width <= rect.left() + rect.width();
 }

@@ -61,6 +61,9 @@ public:
     /// Fills rect with the brush colour (unless the brush is clear), then writes text on one
     /// line with its top-left corner at (x, y) in the font, clipped to rect.
     void TextRect(const QRect &rect, int x, int y, const std::string &text);
+    /// Whether TextRect(rect, x, y, text) shows the whole text: measured in the font on the part
+    /// of the text that TextRect lays out, which must lie between rect's left and right edges.
+    bool TextFits(const QRect &rect, int x, const std::string &text) const;
 
     /// The painter that carries out drawing calls; nullptr detaches it.
     void setPainter(QPainter *painter) { m_painter = painter; }
