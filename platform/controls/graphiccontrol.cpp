@@ -164,8 +164,10 @@ bool TGraphicControl::event(QEvent *event)
         TRect area;
         std::string hint;
         Application().guard([&] { hint = HintAt(help->pos().x(), help->pos().y(), area); });
-        ShowHint(this, help->globalPos(), toDisplay(hint), area.toQRect());
-        return true;
+        if (!hint.empty()) {
+            ShowHint(this, help->globalPos(), toDisplay(hint), area.toQRect());
+            return true;
+        }
     }
     return QWidget::event(event);
 }

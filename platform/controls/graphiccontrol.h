@@ -117,7 +117,7 @@ public:
     /// The palette of what the control shows; 0 for none.
     virtual HPALETTE GetPalette() { return 0; }
     /// The hint for the pointer at (x, y) and the area around it that the hint holds for, or an
-    /// empty text for none (the default).
+    /// empty text for none (the default; the widget's own tooltip, if any, shows then).
     virtual std::string HintAt(int x, int y, TRect &area);
 
     std::function<void()> OnClick;
