@@ -4,7 +4,8 @@
 # through the interpreter its first line names, in the script's own folder, detached (the
 # launcher keeps no child) and the launcher goes on taking input. More Info on a document
 # whose name holds blanks, quotes, ";", "$(...)" and backquotes reaches the recording xdg-open
-# as one intact argument, and nothing in the name is ever run.
+# as one intact argument, and nothing in the name is ever run. Before that, the keyboard alone
+# opens the link in DiskTidy's document: Tab into the pane, Ctrl+Down, Enter.
 # Usage: test_actions.sh AUTORUN DEMO_DISC WORKDIR
 set -uo pipefail
 autorun=$1 demo=$2 work=$3
@@ -39,6 +40,13 @@ no_children() { [ -z "$(ps --ppid "$E2E_PID" -o pid= 2>/dev/null)" ]; }
 e2e_start "$disc"
 win=$(e2e_wait_window Install)
 xdotool windowactivate --sync "$win"
+
+# Install has the focus: four tabs reach the document pane, Ctrl+Down selects the document's
+# link and Enter opens it.
+link_opened() { [ "$(e2e_opened)" = "$(printf 'http://www.example.com/disktidy/\n--')" ]; }
+xdotool key --delay 20 Tab Tab Tab Tab ctrl+Down Return
+e2e_wait_for 20 link_opened || e2e_fail "the document's link was not opened by keyboard: $(e2e_opened)"
+: >"$E2E_WORK/xdg-open.log"
 
 # Install (Alt+I) on the first item, DiskTidy, which the first view shows.
 xdotool key alt+i
