@@ -154,7 +154,7 @@ bool TRichEdit::focusNextPrevChild(bool next)
     return QTextEdit::focusNextPrevChild(next);
 }
 
-bool TRichEdit::selectLink(bool next)
+void TRichEdit::selectLink(bool next)
 {
     const std::vector<LinkRun> runs = linkRuns(*document());
     const QTextCursor cursor = textCursor();
@@ -177,13 +177,12 @@ bool TRichEdit::selectLink(bool next)
         }
     }
     if (!found)
-        return false;
+        return;
     QTextCursor selection(document());
     selection.setPosition(found->start);
     selection.setPosition(found->end, QTextCursor::KeepAnchor);
     setTextCursor(selection);
     ensureCursorVisible();
-    return true;
 }
 
 QString TRichEdit::linkAtCursor() const

@@ -64,7 +64,7 @@ private:
     friend class TRichEditLines;
     void replaceDocument(QTextDocument *document);
     void onAnchorClicked(const QUrl &url);
-    bool selectLink(bool next);
+    void selectLink(bool next); // the next or previous link from the caret or selection; none past the ends
     QString linkAtCursor() const;
 
     TRichEditLines m_lines;
