@@ -1,11 +1,17 @@
 // The owner-drawn grid: cell geometry, the row count and current-row rules, which events
-// fire OnClick and OnDblClick, what is painted and where, and what a screen reader reads.
+// fire OnClick and OnDblClick, what is painted and where, the rows' hints, and what a screen
+// reader reads.
 #include "platform/controls/drawgrid.h"
+#include "platform/controls/hint.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 class tst_DrawGrid : public QObject
 {
@@ -27,6 +33,8 @@ private slots:
     void doubleClickFiresAnywhereInTheClientArea();
     void paintsOnlyVisibleCellsAfterFillingThem();
     void scrollsToKeepTheCurrentRowInSight();
+    void rowHintShowsOverItsRowAsBoundedPlainText_data();
+    void rowHintShowsOverItsRowAsBoundedPlainText();
     void exposesRowsAsListItemsReadingTheirText();
 
 private:
@@ -302,6 +310,41 @@ void tst_DrawGrid::scrollsToKeepTheCurrentRowInSight()
     QVERIFY(shown.grid.horizontalScrollBar()->maximum() == 0);
     shown.grid.resize(200, 320);
     QVERIFY(shown.grid.horizontalScrollBar()->maximum() > 0);
+}
+
+void tst_DrawGrid::rowHintShowsOverItsRowAsBoundedPlainText_data()
+{
+    QTest::addColumn<QString>("hint"); // what the owner gives for row 0
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("shown"); // empty: no hint
+    const QString endless = QString(HintMaxLength + 500, QLatin1Char('x'));
+    QTest::newRow("on the picture column") << "Whole text" << QPoint(20, 20) << "Whole text";
+    QTest::newRow("on the text column") << "Whole text" << QPoint(200, 40) << "Whole text";
+    QTest::newRow("markup as written") << "<b>x</b> & y" << QPoint(200, 20) << "<b>x</b> & y";
+    QTest::newRow("endless text cut") << endless << QPoint(200, 20) << endless.left(HintMaxLength) + "...";
+    QTest::newRow("row without hint") << "Whole text" << QPoint(200, 49 + 20) << "";
+    QTest::newRow("below the rows") << "Whole text" << QPoint(200, 2 * 49 + 20) << "";
+    QTest::newRow("beside the columns") << "Whole text" << QPoint(360, 20) << "";
+}
+
+void tst_DrawGrid::rowHintShowsOverItsRowAsBoundedPlainText()
+{
+    QFETCH(QString, hint);
+    QFETCH(QPoint, at);
+    QFETCH(QString, shown);
+    ShownGrid shownGrid(2);
+    TDrawGrid &grid = shownGrid.grid;
+    grid.setRowHintProvider([&](int row) { return row == 0 ? hint : QString(); });
+    QHelpEvent rest(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &rest);
+    if (shown.isEmpty()) {
+        QTRY_VERIFY(!QToolTip::isVisible());
+        return;
+    }
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void tst_DrawGrid::exposesRowsAsListItemsReadingTheirText()
