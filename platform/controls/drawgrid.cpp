@@ -124,6 +124,8 @@ void TDrawGrid::setRowCount(int count)
         m_row = m_rowCount - 1;
     updateScrollBars();
     viewport()->update();
+    // The owner sets the row count when it shows other items: the rows read anew.
+    notifyAccessibleItemsChanged(this);
 }
 
 int TDrawGrid::TopRow() const
@@ -254,24 +256,16 @@ void TDrawGrid::makeVisible(int row)
         setTopRow(row - page + 1);
 }
 
-void TDrawGrid::notifyFocus()
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(this, hasFocus() ? QAccessible::Focus : QAccessible::Selection);
-    event.setChild(m_row);
-    QAccessible::updateAccessibility(&event);
-}
-
 void TDrawGrid::moveCurrent(int row)
 {
     row = std::clamp(row, 0, m_rowCount - 1);
     makeVisible(row);
     if (row == m_row)
         return;
+    const int previous = m_row;
     m_row = row;
     viewport()->update();
-    notifyFocus();
+    notifyAccessibleCurrentItem(this, previous, m_row);
 }
 
 void TDrawGrid::mousePressEvent(QMouseEvent *event)
@@ -355,7 +349,7 @@ void TDrawGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
-    notifyFocus();
+    notifyAccessibleFocusIn(this);
 }
 
 void TDrawGrid::focusOutEvent(QFocusEvent *event)

@@ -118,7 +118,6 @@ private:
     void updateScrollBars();
     void moveCurrent(int row);
     void makeVisible(int row);
-    void notifyFocus();
 
     GridMetrics m_metrics;
     int m_rowCount = 5;

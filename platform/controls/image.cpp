@@ -1,5 +1,7 @@
 #include "platform/controls/image.h"
 
+#include "platform/controls/accessibility.h"
+
 QRect pictureDestRect(int w, int h, int pw, int ph, bool stretch, bool center)
 {
     if (stretch)
@@ -16,6 +18,7 @@ QRect pictureDestRect(int w, int h, int pw, int ph, bool stretch, bool center)
 TImage::TImage(QWidget *owner)
     : TGraphicControl(owner)
 {
+    installAccessibility();
     SetControlStyle(ControlStyle() | csReplicatable);
     m_picture.OnChange = [this](TPicture *) { PictureChanged(); };
     resize(105, 105);

@@ -1,5 +1,6 @@
 #include "platform/controls/richedit.h"
 
+#include "platform/controls/accessibility.h"
 #include "platform/richtext/richtext.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/text/errors.h"
@@ -76,6 +77,7 @@ TRichEdit::TRichEdit(QWidget *parent)
     : QTextBrowser(parent)
     , m_lines(*this)
 {
+    installAccessibility();
     setReadOnly(true);
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -111,6 +113,7 @@ void TRichEdit::replaceDocument(QTextDocument *document)
     if (ours)
         ours->deleteLater(); // a handler of the old document may still be on the stack
     verticalScrollBar()->setValue(0);
+    notifyAccessibleItemsChanged(this); // the links are the new document's
 }
 
 void TRichEdit::resizeEvent(QResizeEvent *event)

@@ -194,14 +194,17 @@ void TTabControl::selectByUser(int index)
 {
     if (index < 0 || index >= m_tabs.Count() || index == m_tabIndex)
         return;
+    const int previous = m_tabIndex;
     m_tabIndex = index;
     tabsChanged();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::Selection);
-        event.setChild(index);
-        QAccessible::updateAccessibility(&event);
-    }
+    notifyAccessibleCurrentItem(this, previous, index);
     emit OnChange();
+}
+
+void TTabControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    notifyAccessibleFocusIn(this);
 }
 
 void TTabControl::resizeEvent(QResizeEvent *event)

@@ -78,6 +78,8 @@ public:
     QString accessibleItemText(int index) const override;
     QRect accessibleItemRect(int index) const override { return tabRect(index); }
     bool accessibleItemSelected(int index) const override { return index == m_tabIndex; }
+    /// The controls of the client area follow the tabs, so the list under them can be reached.
+    bool accessibleKeepsControls() const override { return true; }
 
 signals:
     void OnChange();
@@ -89,6 +91,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
