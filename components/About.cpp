@@ -2,6 +2,7 @@
 
 #include "platform/app/application.h"
 #include "platform/app/shelllaunch.h"
+#include "platform/controls/accessibility.h"
 #include "platform/controls/bevel.h"
 #include "platform/controls/button.h"
 #include "platform/controls/image.h"
@@ -139,6 +140,8 @@ TAboutfrm::TAboutfrm(QWidget *parent)
     blue.setColor(QPalette::WindowText, Qt::blue);
     Label1->setPalette(blue);
     Label1->installEventFilter(this);
+    setAccessibleLink(
+        Label1, [this] { return Label1->text(); }, [this] { Label1Click(); });
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));

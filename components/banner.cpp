@@ -2,9 +2,11 @@
 
 #include "platform/app/component.h"
 #include "platform/app/shelllaunch.h"
+#include "platform/controls/accessibility.h"
 #include "platform/controls/image.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/imagelist.h"
+#include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 #include "platform/text/random.h"
 
@@ -103,6 +105,10 @@ Tbanner::Tbanner(QWidget *owner)
               const std::string &message) { Progress(sender, stage, percentDone, redrawNow, rect, message); };
     m_OnCursor = crHandPoint;
     m_OffCursor = crDefault;
+    // Assistive technology reads the banner as a link named by the address a click opens.
+    setAccessibleLink(
+        this, [this] { return toDisplay(BannerClickTarget(m_imagecount, m_imageindex, m_htmlstrs, m_htmlstr)); },
+        [this] { OpenLink(); });
     m_Fonthtml.SetColor(QColor(0, 0, 255));
     m_Fonthtml.SetStyle(fsUnderline);
     SetHeight(105);
@@ -270,8 +276,12 @@ void Tbanner::MouseMove(Qt::KeyboardModifiers shift, int x, int y)
 void Tbanner::Click()
 {
     TGraphicControl::Click();
-    if (!m_hot)
-        return;
+    if (m_hot)
+        OpenLink();
+}
+
+void Tbanner::OpenLink()
+{
     const std::string target = BannerClickTarget(m_imagecount, m_imageindex, m_htmlstrs, m_htmlstr);
     if (!target.empty())
         ShellLaunch(target, "", "", SW_SHOW);

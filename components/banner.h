@@ -132,6 +132,8 @@ protected:
         const QRect &rect, const std::string &message);
 
 private:
+    /// Opens the address of the shown picture, as a click on it does.
+    void OpenLink();
     void PictureChanged(TPicture *sender);
     void updateOpaque();
     bool DoPaletteChange();

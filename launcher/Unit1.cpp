@@ -241,7 +241,10 @@ void TForm1::connectEvents()
 {
     DrawGrid1->setRowTextProvider([this](int row) {
         const std::int64_t i = drawnItemIndex(row);
-        return i < 0 ? QString() : toDisplay(items[static_cast<std::size_t>(i)]->description);
+        if (i < 0)
+            return QString();
+        const Titemrecord &x = *items[static_cast<std::size_t>(i)];
+        return rowAccessibleName(x.title, x.description);
     });
     DrawGrid1->setRowHintProvider([this](int row) { return toDisplay(rowHint(row)); });
 
@@ -341,6 +344,7 @@ void TForm1::Displaysingleinfo()
 
     // An item without a picture shows an empty picture area: its height counts as 0.
     SImg->Picture().SetGraphic(x.picture.get());
+    SImg->setAccessibleName(toDisplay(x.title));
     SLbl1->setCaption(x.title);
     Slbl2->setCaption(x.description);
 
@@ -423,6 +427,17 @@ void TForm1::TabControl1Change(QObject *)
 void TForm1::BitBtn3Click(QObject *)
 {
     About1->ShowAbout();
+}
+
+QString rowAccessibleName(const std::string &title, const std::string &description)
+{
+    const QString t = toDisplay(title);
+    const QString d = toDisplay(description);
+    if (t.isEmpty() || d.startsWith(t))
+        return d;
+    if (d.isEmpty())
+        return t;
+    return t + QStringLiteral(", ") + d;
 }
 
 bool isWebAddress(const std::string &moreinfo)

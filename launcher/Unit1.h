@@ -27,6 +27,10 @@
 /// letter case. Anything else names a file in the disc's folder.
 bool isWebAddress(const std::string &moreinfo);
 
+/// What assistive technology reads for an item's list row: "title, description"; the
+/// description alone when it already begins with the title, the title alone without one.
+QString rowAccessibleName(const std::string &title, const std::string &description);
+
 class TForm1 : public TForm, public TCatalogue
 {
     Q_OBJECT
