@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool openbox x11-utils imagemagick
     fonts-dejavu-core fonts-liberation2 python3 clang-format-14
     bubblewrap xorriso icu-devtools tesseract-ocr tesseract-ocr-eng vmtouch binutils dosfstools mtools
+    dbus-daemon at-spi2-core python3-pyatspi
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -10,6 +10,11 @@
 #                              copy the disc folder SRC to DEST with the program beside it
 #   e2e_start DISC             start DISC/autorun with the recording xdg-open first on PATH;
 #                              sets E2E_PID
+#   e2e_start_accessibility    start a session bus of the test's own (never the user's) and the
+#                              accessibility bus on it (at-spi2-core: the bus launcher, its bus
+#                              and the registry), as a desktop runs them for a screen reader;
+#                              exports DBUS_SESSION_BUS_ADDRESS for the program and the reader.
+#                              Call after e2e_setup, before e2e_start.
 #   e2e_wait_window NAME       wait for a visible window titled exactly NAME; prints its id
 #   e2e_wait_for SECONDS CMD.. poll CMD until it succeeds (status 1 on timeout)
 #   e2e_wait_exit PID          wait for the process to end; sets E2E_STATUS to its exit status
@@ -227,6 +232,69 @@ e2e_start() {
     "$disc/autorun" >"$E2E_WORK/autorun.log" 2>&1 {E2E_LOCK_FD}>&- &
     E2E_PID=$!
     E2E_PIDS="$E2E_PIDS $E2E_PID"
+}
+
+E2E_ATSPI_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+
+# The process id of the owner of a name on a bus (empty when there is none).
+_e2e_bus_owner_pid() {
+    dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$2" 2>/dev/null | awk '{print $2}'
+}
+
+e2e_start_accessibility() {
+    local tool
+    for tool in dbus-daemon dbus-send "$E2E_ATSPI_LAUNCHER"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (bash scripts/deps.sh installs what the tests need)"
+            exit $E2E_SKIP
+        fi
+    done
+    # A bus with no services to start: nothing runs on it that the test did not start itself.
+    local conf="$E2E_WORK/session-bus.conf" address="$E2E_WORK/session-bus.address"
+    mkdir -p "$E2E_WORK/bus"
+    cat >"$conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$E2E_WORK/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    : >"$address"
+    dbus-daemon --config-file="$conf" --nofork --print-address=3 3>"$address" \
+        >>"$E2E_WORK/dbus.log" 2>&1 {E2E_LOCK_FD}>&- &
+    E2E_PIDS="$E2E_PIDS $!"
+    e2e_wait_for 30 grep -q . "$address" || e2e_fail "the session bus did not start (see $E2E_WORK/dbus.log)"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
+    export DBUS_SESSION_BUS_ADDRESS
+    unset AT_SPI_BUS_ADDRESS
+
+    "$E2E_ATSPI_LAUNCHER" --launch-immediately >>"$E2E_WORK/at-spi.log" 2>&1 {E2E_LOCK_FD}>&- &
+    E2E_PIDS="$E2E_PIDS $!"
+    e2e_wait_for 30 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
+        e2e_fail "the accessibility bus did not start (see $E2E_WORK/at-spi.log)"
+    local a11y
+    a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
+        tr -d ' ')
+    # The launcher's bus and the registry it starts are not this shell's children: their
+    # process ids go into E2E_PIDS so that the cleanup ends them too, the registry first.
+    local bus registry
+    bus=$(_e2e_bus_owner_pid "$a11y" org.freedesktop.DBus)
+    [ -n "$bus" ] || e2e_fail "the accessibility bus does not tell its process"
+    E2E_PIDS="$E2E_PIDS $bus"
+    dbus-send --bus="$a11y" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
+        org.freedesktop.DBus.Peer.Ping >>"$E2E_WORK/at-spi.log" 2>&1 ||
+        e2e_fail "the accessibility registry did not start (see $E2E_WORK/at-spi.log)"
+    registry=$(_e2e_bus_owner_pid "$a11y" org.a11y.atspi.Registry)
+    [ -n "$registry" ] || e2e_fail "the accessibility registry does not tell its process"
+    E2E_PIDS="$E2E_PIDS $registry"
 }
 
 e2e_wait_window() {
