@@ -344,8 +344,8 @@ void TForm1::Displaysingleinfo()
 
     // An item without a picture shows an empty picture area: its height counts as 0.
     SImg->Picture().SetGraphic(x.picture.get());
-    SImg->setAccessibleName(toDisplay(x.title));
     SLbl1->setCaption(x.title);
+    SImg->setAccessibleName(SLbl1->displayText()); // the title as its label shows it
     Slbl2->setCaption(x.description);
 
     const int pictureHeight = x.picture ? x.picture->Height() : 0;

@@ -16,6 +16,7 @@
 #include "platform/text/errors.h"
 #include "tests/testdisc.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -112,6 +113,7 @@ private slots:
     void linkClicks();
     void textLinksOpenAsDocumentLinks_data();
     void textLinksOpenAsDocumentLinks();
+    void addressReadsAsALinkThatOpens();
     void textLoads_data();
     void textLoads();
     void unreadableTextFailsWithoutDialog();
@@ -632,6 +634,26 @@ void tst_About::secondShowingIsFresh()
     QVERIFY(second.shown);
     QVERIFY(second.closedByCheck);
     QCOMPARE(firstPlace, QPoint(252, 116));
+}
+
+void tst_About::addressReadsAsALinkThatOpens()
+{
+    QWidget window;
+    Application().setMainForm(&window);
+    TAbout about(&window);
+    about.sethtmlstr("https://kestrova.example/");
+    const Showing showing = showAbout(about, [&](TAboutfrm &form) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(form.Label1);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Link);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("https://kestrova.example/"));
+        QVERIFY(iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    Application().setMainForm(nullptr);
+    QVERIFY(showing.shown);
+    QCOMPARE(m_shell.requests.size(), std::size_t(1));
+    QVERIFY((m_shell.requests[0] == ShellRequest {"https://kestrova.example/", std::string(), std::string(), 5}));
 }
 
 QTEST_MAIN(tst_About)

@@ -13,6 +13,7 @@
 #include "tests/bannerhover.h"
 #include "tests/testdisc.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
@@ -175,6 +176,7 @@ private slots:
     void clickWorksOutTargetAfresh();
     void hintShowsTheAddressWhereAClickOpensIt_data();
     void hintShowsTheAddressWhereAClickOpensIt();
+    void readsAsALinkNamedByTheAddressItOpens();
 
     void pictureChangedSizesAndDecidesOpaque_data();
     void pictureChangedSizesAndDecidesOpaque();
@@ -1333,6 +1335,32 @@ void tst_Banner::progressRedrawsOnlyWithIncrementalDisplay()
     QCOMPARE(relayed, 1);
     // Painted at once, before any queued paint could run.
     QCOMPARE(banner.picturerect() == (TRect {50, 30, 150, 70}), paints);
+}
+
+void tst_Banner::readsAsALinkNamedByTheAddressItOpens()
+{
+    BannerForm window;
+    Tbanner &banner = *window.banner;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&banner);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Link);
+    QVERIFY(iface->text(QAccessible::Name).isEmpty()); // no address yet
+    QAccessibleActionInterface *action = iface->actionInterface();
+    QVERIFY(action);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(m_shell.requests.empty());
+
+    banner.Sethtmlstr("http://home");
+    banner.Sethtmlstrs({"http://links", "http://other"});
+    banner.Setlistofimages({"image2", "image4"});
+    banner.setRandomDraw([](int) { return 1; });
+    banner.Setsourceimage(stlistofimages);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("http://other"));
+    // Opened without the pointer over it, as assistive technology does.
+    QVERIFY(!banner.hot());
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m_shell.requests.size(), std::size_t(1));
+    QCOMPARE(m_shell.requests[0], (ShellRequest {"http://other", "", "", SW_SHOW}));
 }
 
 QTEST_MAIN(tst_Banner)

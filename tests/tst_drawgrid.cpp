@@ -17,6 +17,8 @@ class tst_DrawGrid : public QObject
 {
     Q_OBJECT
 private slots:
+    void rowStatesFollowTheCurrentRow_data();
+    void rowStatesFollowTheCurrentRow();
     void cellRect_data();
     void cellRect();
     void rowAndColumnAt_data();
@@ -361,6 +363,54 @@ void tst_DrawGrid::exposesRowsAsListItemsReadingTheirText()
     QVERIFY(iface->child(0)->state().selected);
     QVERIFY(!iface->child(1)->state().selected);
     QVERIFY(!iface->child(3));
+}
+
+// The events that announce a move reach assistive technology only through a platform bridge,
+// which the offscreen platform lacks: e2e_accessibility hears them over the accessibility bus.
+void tst_DrawGrid::rowStatesFollowTheCurrentRow_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row"); // the current row after the key, from row 1
+    QTest::newRow("Down with the focus") << true << int(Qt::Key_Down) << 2;
+    QTest::newRow("End with the focus") << true << int(Qt::Key_End) << 4;
+    QTest::newRow("Up without the focus") << false << int(Qt::Key_Up) << 0;
+    QTest::newRow("Left moves nothing") << true << int(Qt::Key_Left) << 1;
+}
+
+void tst_DrawGrid::rowStatesFollowTheCurrentRow()
+{
+    QFETCH(bool, focused);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QWidget window;
+    auto *grid = new TDrawGrid(&window);
+    QWidget other(&window);
+    other.setFocusPolicy(Qt::StrongFocus);
+    grid->setGeometry(0, 0, 200, 300);
+    grid->setRowCount(5);
+    grid->setRowTextProvider([](int r) { return QStringLiteral("Item %1").arg(r); });
+    QTest::keyClick(grid, Qt::Key_Down);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *focus = focused ? static_cast<QWidget *>(grid) : &other;
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid);
+    QTest::keyClick(grid, Qt::Key(key));
+    QCOMPARE(grid->Row(), row);
+    QStringList selected;
+    QStringList focusedRows;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (iface->child(i)->state().selected)
+            selected << iface->child(i)->text(QAccessible::Name);
+        if (iface->child(i)->state().focused)
+            focusedRows << iface->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(selected, QStringList {QStringLiteral("Item %1").arg(row)});
+    QCOMPARE(focusedRows, focused ? selected : QStringList());
+    QCOMPARE(iface->focusChild(), iface->child(row));
 }
 
 QTEST_MAIN(tst_DrawGrid)

@@ -113,9 +113,11 @@ private slots:
     void keyboardFocusAndMnemonics();
     void focusIsMarkedFromTheStart();
     void aboutButtonShowsTheAboutBoxModally();
-    void listRowsReadAsTheirItemsDescription();
     void cutDescriptionsShowWholeAsRowHint_data();
     void cutDescriptionsShowWholeAsRowHint();
+    void rowAccessibleName_data();
+    void rowAccessibleName();
+    void accessibleTreeReachesEachViewUnderTheTabs();
 };
 
 // clang-format off
@@ -589,19 +591,66 @@ void tst_LauncherWindow::aboutButtonShowsTheAboutBoxModally()
     QVERIFY(disc.errors().empty());
 }
 
-void tst_LauncherWindow::listRowsReadAsTheirItemsDescription()
+void tst_LauncherWindow::rowAccessibleName_data()
+{
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("title and description") << QByteArray("Ay") << QByteArray("Item A") << "Ay, Item A";
+    QTest::newRow("description begins with the title")
+        << QByteArray("Orbit Miner") << QByteArray("Orbit Miner - mine asteroids") << "Orbit Miner - mine asteroids";
+    QTest::newRow("no title") << QByteArray() << QByteArray("Item B") << "Item B";
+    QTest::newRow("no description") << QByteArray("Ay") << QByteArray() << "Ay";
+    QTest::newRow("Windows-1252 bytes") << QByteArray("Caf\xe9") << QByteArray("menu") << "Caf\u00e9, menu";
+}
+
+void tst_LauncherWindow::rowAccessibleName()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, description);
+    QFETCH(QString, name);
+    QCOMPARE(::rowAccessibleName(title.toStdString(), description.toStdString()), name);
+}
+
+void tst_LauncherWindow::accessibleTreeReachesEachViewUnderTheTabs()
 {
     LauncherDisc disc;
     writeTabsDisc(disc);
     auto form = std::make_unique<TForm1>();
-    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form->DrawGrid1);
-    QVERIFY(grid);
-    QCOMPARE(grid->childCount(), 2);
-    QCOMPARE(grid->child(0)->text(QAccessible::Name), QStringLiteral("Item A"));
-    QCOMPARE(grid->child(1)->text(QAccessible::Name), QStringLiteral("Item B"));
+    show(*form);
     QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(form->TabControl1);
-    QCOMPARE(tabs->childCount(), 5);
+    QVERIFY(tabs);
+    // The five tabs, then the list and the single-item view.
+    QCOMPARE(tabs->childCount(), 7);
     QCOMPARE(tabs->child(3)->text(QAccessible::Name), QStringLiteral("List three"));
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(form->DrawGrid1);
+    QAccessibleInterface *single = QAccessible::queryAccessibleInterface(form->SGrpPl);
+    QCOMPARE(tabs->indexOfChild(grid), 5);
+    QCOMPARE(tabs->indexOfChild(single), 6);
+    QCOMPARE(grid->role(), QAccessible::List);
+    QVERIFY(!grid->state().invisible);
+    QVERIFY(single->state().invisible);
+    QCOMPARE(grid->childCount(), 2);
+    QCOMPARE(grid->child(0)->text(QAccessible::Name), QStringLiteral("Ay, Item A"));
+    QCOMPARE(grid->child(1)->text(QAccessible::Name), QStringLiteral("Item B"));
+
+    clickTab(*form, 1);
+    QVERIFY(grid->state().invisible);
+    QVERIFY(!single->state().invisible);
+    QStringList read;
+    for (int i = 0; i < single->childCount(); ++i)
+        read << QStringLiteral("%1 %2").arg(single->child(i)->role()).arg(single->child(i)->text(QAccessible::Name));
+    // The title as its label shows it ("&&" is one "&"), the picture named alike, the description.
+    const QStringList expected {QStringLiteral("%1 Cee & Co").arg(QAccessible::StaticText),
+        QStringLiteral("%1 Cee & Co").arg(QAccessible::Graphic),
+        QStringLiteral("%1 Item C").arg(QAccessible::StaticText)};
+    QCOMPARE(read, expected);
+
+    clickTab(*form, 3);
+    QVERIFY(!grid->state().invisible);
+    QCOMPARE(grid->childCount(), 3);
+    QCOMPARE(grid->child(2)->text(QAccessible::Name), QStringLiteral("Item F"));
+    QVERIFY(grid->child(0)->state().selected);
 }
 
 void tst_LauncherWindow::cutDescriptionsShowWholeAsRowHint_data()

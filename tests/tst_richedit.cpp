@@ -6,6 +6,7 @@
 #include "platform/text/errors.h"
 #include "tests/testdisc.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@ class tst_RichEdit : public QObject
 {
     Q_OBJECT
 private slots:
+    void readsAsReadOnlyTextWithItsLinks();
     void init();
     void isReadOnlyAndWrapsWithVerticalBarOnly();
     void setTextIsNeverMarkup();
@@ -343,6 +345,61 @@ void tst_RichEdit::tabMovesOnPastLinks()
     QVERIFY(!pane->textCursor().hasSelection()); // no link was stopped at
     pane->setText(QStringLiteral("<a href=\"x\">plain</a>"));
     QVERIFY(!pane->HasLinks());
+}
+
+void tst_RichEdit::readsAsReadOnlyTextWithItsLinks()
+{
+    TRichEdit pane;
+    pane.resize(400, 200);
+    pane.Lines().LoadFromStream(
+        "{\\rtf1\\ansi Products\\par Visit {\\field{\\*\\fldinst HYPERLINK "
+        "\"http://example.com/\"}{\\fldrslt our {\\b web} site}} or "
+        "{\\field{\\*\\fldinst HYPERLINK \"docs\\\\\\\\guide.htm\"}{\\fldrslt the guide}}.\\par}");
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&pane);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QVERIFY(iface->state().readOnly);
+    QVERIFY(iface->state().multiLine);
+    QVERIFY(!iface->state().editable);
+
+    QAccessibleTextInterface *text = iface->textInterface();
+    QVERIFY(text);
+    const QString all = QStringLiteral("Products\nVisit our web site or the guide.");
+    QCOMPARE(text->characterCount(), all.size());
+    QCOMPARE(text->text(0, text->characterCount()), all);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end), QStringLiteral("Products\n"));
+    QCOMPARE(start, 0);
+    QCOMPARE(text->textAfterOffset(3, QAccessible::LineBoundary, &start, &end),
+        QStringLiteral("Visit our web site or the guide."));
+    QCOMPARE(start, 9);
+    QCOMPARE(end, all.size());
+    QCOMPARE(text->textBeforeOffset(12, QAccessible::LineBoundary, &start, &end), QStringLiteral("Products\n"));
+
+    // Its children are the links, whole across formats, each opening as a click does.
+    QCOMPARE(iface->childCount(), 2);
+    QAccessibleInterface *web = iface->child(0);
+    QCOMPARE(web->role(), QAccessible::Link);
+    QCOMPARE(web->text(QAccessible::Name), QStringLiteral("our web site"));
+    QCOMPARE(web->text(QAccessible::Description), QStringLiteral("http://example.com/"));
+    QVERIFY(!web->rect().isEmpty());
+    QCOMPARE(iface->indexOfChild(iface->child(1)), 1);
+    QCOMPARE(iface->child(1)->text(QAccessible::Name), QStringLiteral("the guide"));
+    QSignalSpy spy(&pane, &TRichEdit::linkActivated);
+    QAccessibleActionInterface *action = iface->child(1)->actionInterface();
+    QVERIFY(action);
+    QCOMPARE(action->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("docs\\guide.htm"));
+
+    // Another document, other links.
+    pane.Lines().LoadFromStream("plain text, no links");
+    QCOMPARE(iface->childCount(), 0);
+    QVERIFY(!iface->child(0));
 }
 
 QTEST_MAIN(tst_RichEdit)

@@ -1,5 +1,6 @@
 // The multi-line tab control: rows of tabs, the selected tab, OnChange only after a user's
 // choice, hot tracking, the client area and what assistive technology reads.
+#include "platform/controls/drawgrid.h"
 #include "platform/controls/tabcontrol.h"
 
 #include <QAccessible>
@@ -24,7 +25,7 @@ private slots:
     void wrapsTabsIntoRowsAndShrinksTheClientArea();
     void tabsAddedInOneUpdateLayOutAsWhenAddedOneByOne();
     void measuresItsTabsAgainInANewFont();
-    void exposesItsTabsAsPageTabs();
+    void exposesItsTabsThenItsControls();
 };
 
 // clang-format off
@@ -231,17 +232,32 @@ void tst_TabControl::measuresItsTabsAgainInANewFont()
     QVERIFY(tabs.tabRect(0).width() > before);
 }
 
-void tst_TabControl::exposesItsTabsAsPageTabs()
+void tst_TabControl::exposesItsTabsThenItsControls()
 {
     TTabControl tabs;
     tabs.resize(400, 200);
     tabs.Tabs().Add("Utilities");
     tabs.Tabs().Add("Games");
     tabs.setTabIndex(1);
+    auto *list = new TDrawGrid;
+    tabs.addControl(list, alClient);
+    auto *hidden = new QWidget;
+    hidden->hide();
+    tabs.addControl(hidden, alClient);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&tabs);
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::PageTabList);
-    QCOMPARE(iface->childCount(), 2);
+    QCOMPARE(iface->childCount(), 4);
+    // The controls follow the tabs, and each finds its way back to the tab control.
+    QAccessibleInterface *listIface = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(iface->child(2), listIface);
+    QCOMPARE(iface->indexOfChild(listIface), 2);
+    QCOMPARE(listIface->parent(), iface);
+    QCOMPARE(listIface->role(), QAccessible::List);
+    QCOMPARE(iface->child(3)->object(), hidden);
+    QVERIFY(iface->child(3)->state().invisible);
+    QCOMPARE(iface->indexOfChild(iface->child(1)), 1);
+    QVERIFY(!iface->child(4));
     QCOMPARE(iface->child(0)->role(), QAccessible::PageTab);
     QCOMPARE(iface->child(0)->text(QAccessible::Name), QStringLiteral("Utilities"));
     QCOMPARE(iface->child(1)->text(QAccessible::Name), QStringLiteral("Games"));
