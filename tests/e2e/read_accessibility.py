@@ -14,7 +14,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Atspi, GLib
+from gi.repository import Atspi, Gio, GLib
 
 TABS = ["Utilities", "Featured", "Games", "Extras"]
 FIRST_TAB_ROWS = [
@@ -75,6 +75,37 @@ def find_app(pid):
             app.set_cache_mask(Atspi.Cache.NONE)
             return app
     return None
+
+
+def registry_sends(event):
+    """Whether the accessibility registry lists a listener for event. Once it does, it has told
+    the program (a signal sent before its answer), so a call to the program that follows finds
+    the program sending those events."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync(
+        "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None, Gio.DBusCallFlags.NONE, -1, None
+    ).unpack()[0]
+    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+    bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+    try:
+        listeners = bus.call_sync(
+            "org.a11y.atspi.Registry",
+            "/org/a11y/atspi/registry",
+            "org.a11y.atspi.Registry",
+            "GetRegisteredEvents",
+            None,
+            None,
+            Gio.DBusCallFlags.NONE,
+            -1,
+            None,
+        ).unpack()[0]
+    finally:
+        bus.close_sync(None)
+    # The registry spells events its own way ("Object:StateChanged:Focused").
+    def plain(name):
+        return str(name).lower().replace("-", "")
+
+    return any(plain(event) in [plain(field) for field in listener] for listener in listeners)
 
 
 def only(items, what):
@@ -156,6 +187,8 @@ def main():
             events.append(event.source.name if event.source else None)
 
     pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+    wait_for("the registry to list the focus listener", lambda: registry_sends("object:state-changed:focused"))
+    window.getState()  # a call to the program after the registry told it
 
     # Install has the focus; Tab goes Close, More Info, About, the document, the tabs, the list.
     subprocess.run(["xdotool", "key", "--delay", "20"] + ["Tab"] * 6, check=True)
