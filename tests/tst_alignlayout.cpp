@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(std::vector<AlignRequest>)
@@ -28,6 +29,8 @@ private slots:
     void draggingTheSplitterResizesTheControlOnItsLeft();
     void formRunsCreateInsideTheGuard();
     void formFiresOnShowEachTimeItIsShown();
+    void formBoundsIncludeTheFrame_data();
+    void formBoundsIncludeTheFrame();
 };
 
 // clang-format off
@@ -231,8 +234,40 @@ void tst_AlignLayout::formFiresOnShowEachTimeItIsShown()
     form.hide();
     form.Show();
     QCOMPARE(shown.count(), 2);
-    QCOMPARE(form.restoredBounds(), QRect(93, 111, 693, 385));
-    QCOMPARE(form.size(), QSize(693, 385));
+}
+
+void tst_AlignLayout::formBoundsIncludeTheFrame_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("shown as it is") << int(wsNormal);
+    QTest::newRow("maximised, then restored") << int(wsMaximized);
+}
+
+void tst_AlignLayout::formBoundsIncludeTheFrame()
+{
+    QFETCH(int, state);
+    const QRect bounds(93, 111, 693, 385);
+    TForm form;
+    form.setBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+    // The offscreen platform draws a frame, so outer bounds differ from the client area's.
+    QVERIFY(form.windowHandle());
+    const QMargins frame = form.windowHandle()->frameMargins();
+    QVERIFY(!frame.isNull());
+    QCOMPARE(form.restoredBounds(), bounds);
+    // Known before the window shows: a window is laid out while it is being created.
+    QCOMPARE(form.frameGeometry(), bounds);
+    QCOMPARE(form.geometry(), bounds.marginsRemoved(frame));
+
+    form.setWindowStateTo(TWindowState(state));
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (state == wsMaximized) {
+        QVERIFY(form.isMaximized());
+        QVERIFY(form.frameGeometry() != bounds);
+        form.showNormal();
+    }
+    QTRY_COMPARE(form.frameGeometry(), bounds);
+    QCOMPARE(form.size(), bounds.marginsRemoved(frame).size());
 }
 
 QTEST_MAIN(tst_AlignLayout)

@@ -103,8 +103,8 @@ private slots:
     void tabChange();
     void rowClicksAndKeysShowTheSelectedItem();
     void rowRulesDifferWithOneTabAfterItems();
-    void singleViewWithoutPictureOrWithATallOne_data();
-    void singleViewWithoutPictureOrWithATallOne();
+    void singleItemFirstTabIsLaidOutInTheRestoredWindow_data();
+    void singleItemFirstTabIsLaidOutInTheRestoredWindow();
     void missingRtfKeepsThePaneAndWhatWasSetBefore();
     void loadingStoppedAtAnErrorKeepsTheStoredLayout();
     void missingCatalogueEndsTheProgramBeforeAnyWindow_data();
@@ -331,30 +331,41 @@ void tst_LauncherWindow::rowRulesDifferWithOneTabAfterItems()
     QCOMPARE(pictureAt(3), QColor(placeholder.pixel(24, 24)));
 }
 
-void tst_LauncherWindow::singleViewWithoutPictureOrWithATallOne_data()
+void tst_LauncherWindow::singleItemFirstTabIsLaidOutInTheRestoredWindow_data()
 {
     QTest::addColumn<QByteArray>("picture");
     QTest::addColumn<int>("pictureHeight");
+    QTest::newRow("a picture") << QByteArray("2,PICTURE,wide.bmp\n") << 80;
     QTest::newRow("no picture counts as height 0") << QByteArray() << 0;
     QTest::newRow("a picture taller than the panel") << QByteArray("2,PICTURE,tall.bmp\n") << 3000;
 }
 
-void tst_LauncherWindow::singleViewWithoutPictureOrWithATallOne()
+void tst_LauncherWindow::singleItemFirstTabIsLaidOutInTheRestoredWindow()
 {
     QFETCH(QByteArray, picture);
     QFETCH(int, pictureHeight);
     LauncherDisc disc;
+    disc.bitmap("wide.bmp", QSize(100, 80), Qt::blue);
     disc.bitmap("tall.bmp", QSize(20, 3000), Qt::blue);
     disc.catalogue("0,S,Big\n1\n2,TITLE,Tall\n2,DESCRIPTION,Under the picture\n" + picture);
     auto form = std::make_unique<TForm1>();
     QVERIFY(disc.errors().empty());
     QCOMPARE(form->SImg->Picture().Height(), pictureHeight);
-    const int formula = form->SGrpPl->height() - (pictureHeight + form->SLbl1->height() + 10);
-    if (formula > 0)
-        QCOMPARE(form->Slbl2->height(), formula);
-    else
-        QCOMPARE(form->Slbl2->height(), QFontMetrics(form->Slbl2->font()).height());
+    const int panelHeight = form->SGrpPl->height();
+    const int formula = panelHeight - (pictureHeight + form->SLbl1->height() + 10);
+    const int slbl2Height = formula > 0 ? formula : QFontMetrics(form->Slbl2->font()).height();
+    QCOMPARE(form->Slbl2->height(), slbl2Height);
     QCOMPARE(form->Slbl2->Caption(), std::string("Under the picture"));
+
+    // The first view is laid out while the window has its restored bounds, frame included:
+    // restored, the panel has the height the description's height was computed from.
+    show(*form);
+    QVERIFY(form->SGrpPl->height() > panelHeight);
+    QCOMPARE(form->Slbl2->height(), slbl2Height);
+    form->showNormal();
+    QTRY_COMPARE(form->frameGeometry(), QRect(93, 111, 693, 385));
+    QCOMPARE(form->SGrpPl->height(), panelHeight);
+    QCOMPARE(form->Slbl2->height(), slbl2Height);
 }
 
 void tst_LauncherWindow::missingRtfKeepsThePaneAndWhatWasSetBefore()

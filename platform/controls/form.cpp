@@ -1,9 +1,13 @@
 #include "platform/controls/form.h"
 
+#include "platform/controls/windowframe.h"
+
 #include "platform/app/application.h"
 #include "platform/text/bytes.h"
 
 #include <QShowEvent>
+#include <QWindow>
+#include <algorithm>
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -22,8 +26,15 @@ TForm::~TForm()
 void TForm::setBounds(int left, int top, int width, int height)
 {
     m_bounds = QRect(left, top, width, height);
-    move(left, top);
-    resize(width, height);
+    // The bounds are the frame's; the client area is what the frame leaves. The frame is
+    // asked for now, as the window is laid out before it is shown.
+    const QMargins frame = normalFrameMargins(this);
+    const QRect client(left + frame.left(), top + frame.top(), std::max(width - frame.left() - frame.right(), 1),
+        std::max(height - frame.top() - frame.bottom(), 1));
+    setGeometry(client);
+    // The native window takes the place now, not only when it is shown: a window shown
+    // maximised keeps it as the place it is restored to.
+    windowHandle()->setGeometry(client);
     m_layout->realign();
 }
 

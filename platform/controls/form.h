@@ -27,7 +27,9 @@ public:
     explicit TForm(QWidget *parent = nullptr);
     ~TForm() override;
 
-    /// Restored bounds: the window's place and size when it is neither maximised nor minimised.
+    /// Restored bounds: the window's outer place and size, its frame included, when it is
+    /// neither maximised nor minimised. The client area is what the window system's frame
+    /// leaves of them (normalFrameMargins); call it before the window state is set.
     void setBounds(int left, int top, int width, int height);
     QRect restoredBounds() const { return m_bounds; }
 
