@@ -225,12 +225,7 @@ public:
     }
 
 private:
-    struct Link
-    {
-        int start;
-        int end;
-        QString href;
-    };
+    using Link = TRichEdit::LinkRun;
 
     const std::vector<Link> &links() const
     {
@@ -238,21 +233,7 @@ private:
         if (m_document != document || m_revision != document->revision()) {
             m_document = document;
             m_revision = document->revision();
-            m_links.clear();
-            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-                for (auto it = block.begin(); !it.atEnd(); ++it) {
-                    const QTextFragment fragment = it.fragment();
-                    const QString href = fragment.charFormat().anchorHref();
-                    if (href.isEmpty())
-                        continue;
-                    const int start = fragment.position();
-                    const int end = start + fragment.length();
-                    if (!m_links.empty() && m_links.back().end == start && m_links.back().href == href)
-                        m_links.back().end = end;
-                    else
-                        m_links.push_back({start, end, href});
-                }
-            }
+            m_links = m_edit->LinkRuns();
         }
         return m_links;
     }

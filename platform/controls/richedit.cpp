@@ -17,14 +17,7 @@
 
 namespace {
 
-/// One link as the reader sees it: neighbouring pieces with the same target, whatever their
-/// formats.
-struct LinkRun
-{
-    int start = 0;
-    int end = 0;
-    QString href;
-};
+using LinkRun = TRichEdit::LinkRun;
 
 std::vector<LinkRun> linkRuns(const QTextDocument &document)
 {
@@ -99,6 +92,11 @@ void TRichEdit::setText(const QString &plain)
 bool TRichEdit::HasLinks() const
 {
     return !linkRuns(*document()).empty();
+}
+
+std::vector<TRichEdit::LinkRun> TRichEdit::LinkRuns() const
+{
+    return linkRuns(*document());
 }
 
 void TRichEdit::replaceDocument(QTextDocument *document)

@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 
 #include <string>
+#include <vector>
 
 class TRichEdit;
 
@@ -41,6 +42,15 @@ class TRichEdit : public QTextBrowser
 {
     Q_OBJECT
 public:
+    /// One link as the reader sees it: neighbouring pieces of text with the same target,
+    /// whatever their formats, from position start up to end.
+    struct LinkRun
+    {
+        int start = 0;
+        int end = 0;
+        QString href;
+    };
+
     explicit TRichEdit(QWidget *parent = nullptr);
 
     TRichEditLines &Lines() { return m_lines; }
@@ -49,6 +59,8 @@ public:
     void setText(const QString &plain);
     /// True when the content holds a hyperlink.
     bool HasLinks() const;
+    /// The content's links in document order.
+    std::vector<LinkRun> LinkRuns() const;
 
 signals:
     /// A hyperlink was clicked (or activated from the keyboard); href is the link as written.
