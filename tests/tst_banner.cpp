@@ -12,14 +12,12 @@
 #include "platform/text/random.h"
 #include "tests/bannerhover.h"
 #include "tests/testdisc.h"
+#include "tests/tooltip.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QTest>
-#include <QTextDocument>
-#include <QToolTip>
 
 #include <set>
 
@@ -1191,16 +1189,9 @@ void tst_Banner::hintShowsTheAddressWhereAClickOpensIt()
     if (!hint.isEmpty())
         QCOMPARE(given.toQRect(), area.isNull() ? banner.textrect().toQRect() : area);
     // Resting the pointer there shows it, as plain text.
-    QHelpEvent rest(QEvent::ToolTip, at, banner.mapToGlobal(at));
-    QApplication::sendEvent(&banner, &rest);
-    if (hint.isEmpty()) {
-        QTRY_VERIFY(!QToolTip::isVisible());
-    } else {
-        QVERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal));
-        QToolTip::hideText();
-        QTRY_VERIFY(!QToolTip::isVisible());
-    }
+    verifyToolTipAt(&banner, at, hint);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_errors.empty());
 }
 

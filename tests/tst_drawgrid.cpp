@@ -3,15 +3,13 @@
 // reader reads.
 #include "platform/controls/drawgrid.h"
 #include "platform/controls/hint.h"
+#include "tests/tooltip.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextDocument>
-#include <QToolTip>
 
 class tst_DrawGrid : public QObject
 {
@@ -337,16 +335,7 @@ void tst_DrawGrid::rowHintShowsOverItsRowAsBoundedPlainText()
     ShownGrid shownGrid(2);
     TDrawGrid &grid = shownGrid.grid;
     grid.setRowHintProvider([&](int row) { return row == 0 ? hint : QString(); });
-    QHelpEvent rest(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid.viewport(), &rest);
-    if (shown.isEmpty()) {
-        QTRY_VERIFY(!QToolTip::isVisible());
-        return;
-    }
-    QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal));
-    QToolTip::hideText();
-    QTRY_VERIFY(!QToolTip::isVisible());
+    verifyToolTipAt(grid.viewport(), at, shown);
 }
 
 void tst_DrawGrid::exposesRowsAsListItemsReadingTheirText()

@@ -9,18 +9,16 @@
 #include "platform/shell/shell.h"
 #include "platform/text/bytes.h"
 #include "tests/testdisc.h"
+#include "tests/tooltip.h"
 
 #include <QAccessible>
 #include <QDir>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextDocument>
 #include <QTimer>
-#include <QToolTip>
 
 namespace {
 
@@ -707,16 +705,9 @@ void tst_LauncherWindow::cutDescriptionsShowWholeAsRowHint()
     QCOMPARE(toDisplay(form->rowHint(row)), hint);
     // Resting the pointer on the row shows the hint as plain text.
     const QPoint at = grid->CellRect(1, row).center();
-    QHelpEvent rest(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(grid->viewport(), &rest);
-    if (hint.isEmpty()) {
-        QTRY_VERIFY(!QToolTip::isVisible());
-    } else {
-        QVERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal));
-        QToolTip::hideText();
-        QTRY_VERIFY(!QToolTip::isVisible());
-    }
+    verifyToolTipAt(grid->viewport(), at, hint);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(disc.errors().empty());
 }
 
