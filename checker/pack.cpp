@@ -203,34 +203,52 @@ std::string listLibraries(const std::string &loader, const std::string &file, st
     return {};
 }
 
+// One file per face (family, weight, slant): a machine may hold two versions of a family under
+// the same file names (Debian's fonts-liberation and fonts-liberation2), and the kit takes the
+// newest on purpose, whichever folder fontconfig lists first.
 std::string fontFiles(std::vector<fs::path> &files)
 {
     if (!FcInit())
         return "fontconfig cannot start";
-    std::set<std::string> seen;
+    std::set<std::string> names;
     for (const char *family : FontFamilies) {
         FcPattern *pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
         FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-        FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_WEIGHT, nullptr);
+        FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_WEIGHT, FC_SLANT, FC_FONTVERSION, nullptr);
         FcFontSet *set = FcFontList(nullptr, pattern, objects);
-        std::size_t before = seen.size();
+        struct Face
+        {
+            int version = -1;
+            std::string file;
+        };
+        std::map<std::pair<int, int>, Face> faces; // (weight, slant) -> the newest file
         for (int i = 0; set && i < set->nfont; ++i) {
             FcChar8 *file = nullptr;
-            int weight = 0;
+            int weight = 0, slant = 0, version = 0;
             if (FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight) != FcResultMatch
-                || (weight != FC_WEIGHT_REGULAR && weight != FC_WEIGHT_BOLD))
+                || (weight != FC_WEIGHT_REGULAR && weight != FC_WEIGHT_BOLD)
+                || FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
                 continue;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch
-                && seen.insert(reinterpret_cast<char *>(file)).second)
-                files.emplace_back(reinterpret_cast<char *>(file));
+            FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
+            FcPatternGetInteger(set->fonts[i], FC_FONTVERSION, 0, &version);
+            const std::string path = reinterpret_cast<char *>(file);
+            Face &face = faces[{weight, slant}];
+            if (version > face.version || (version == face.version && path < face.file))
+                face = {version, path};
         }
         if (set)
             FcFontSetDestroy(set);
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
-        if (seen.size() == before)
+        if (faces.empty())
             return std::string("the font family ") + family
-                + " is not installed (Debian packages fonts-dejavu-core and fonts-liberation2)";
+                + " is not installed: install the Debian packages fonts-dejavu-core and fonts-liberation2";
+        for (const auto &[style, face] : faces) {
+            if (!names.insert(fs::path(face.file).filename().string()).second)
+                return "two of the kit's fonts have the same file name " + fs::path(face.file).filename().string()
+                    + ": check the fonts installed for " + family;
+            files.emplace_back(face.file);
+        }
     }
     return {};
 }
@@ -327,6 +345,30 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
     return {};
 }
 
+// A file system failure as the author reads it: what could not be done, to which file, why and
+// what to try (the library's own text names the call, not the problem).
+std::string describe(const fs::filesystem_error &failure)
+{
+    std::string text = "could not lay out the disc: ";
+    const std::string call = failure.what();
+    if (call.find("copy") != std::string::npos)
+        text += "copying " + failure.path1().string() + " to " + failure.path2().string();
+    else if (call.find("create") != std::string::npos)
+        text += "creating " + failure.path1().string();
+    else if (call.find("permissions") != std::string::npos)
+        text += "setting the permissions of " + failure.path1().string();
+    else
+        text += "writing " + failure.path1().string();
+    text += " failed (" + failure.code().message() + "); ";
+    if (failure.code() == std::errc::no_space_on_device)
+        text += "make room on OUTPUT's disk and pack again";
+    else if (failure.code() == std::errc::permission_denied || failure.code() == std::errc::read_only_file_system)
+        text += "check that every file in SOURCE can be read and OUTPUT can be written, then pack again";
+    else
+        text += "check SOURCE and OUTPUT and pack again; nothing was written";
+    return text;
+}
+
 std::uintmax_t treeSize(const fs::path &tree)
 {
     std::uintmax_t size = 0;
@@ -375,6 +417,17 @@ std::string checkPack(const PackOptions &options)
         if (name == RootProgram || name == KitFolder)
             return "SOURCE already holds \"" + entry.path().filename().string()
                 + "\" at its root, where the kit puts its own: remove it from SOURCE";
+    }
+    if (error)
+        return "cannot read SOURCE: " + error.message();
+    // Only files, folders and links go on a disc; a pipe or a device would stop the copy halfway.
+    for (auto entry = fs::recursive_directory_iterator(source, error); !error && entry != fs::end(entry);
+         entry.increment(error)) {
+        const fs::file_type type = entry->symlink_status(error).type();
+        if (!error && type != fs::file_type::regular && type != fs::file_type::directory
+            && type != fs::file_type::symlink)
+            return "SOURCE holds " + entry->path().string()
+                + ", which is neither a file nor a folder (a pipe, socket or device): remove it from SOURCE";
     }
     if (error)
         return "cannot read SOURCE: " + error.message();
@@ -450,7 +503,7 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
         fs::permissions(tree, Folder);
         problem = layOut(source, tree, parts, log);
     } catch (const fs::filesystem_error &failure) {
-        problem = failure.what();
+        problem = describe(failure);
     }
 
     const fs::path temporary = iso ? tree.parent_path() : tree;

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 namespace {
@@ -57,7 +59,15 @@ int main(int argc, char *argv[])
     parts.plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
 
     std::vector<std::string> log;
-    const std::string error = pack(options, parts, &log);
+    std::string error;
+    try {
+        error = pack(options, parts, &log);
+    } catch (const std::bad_alloc &) {
+        error = "out of memory while packing; close other programs and pack again";
+    } catch (const std::exception &) {
+        error = "packing stopped on a file system error; check that SOURCE can be read and OUTPUT written, "
+                "then pack again";
+    }
     for (const std::string &line : log)
         std::printf("%s\n", line.c_str());
     if (!error.empty()) {

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libxcb1-dev
     libbenchmark-dev
     xvfb xauth xdotool wmctrl openbox x11-utils imagemagick
-    fonts-dejavu-core fonts-liberation2 python3 clang-format-14
+    fonts-dejavu-core fonts-liberation fonts-liberation2 python3 clang-format-14
     bubblewrap xorriso icu-devtools tesseract-ocr tesseract-ocr-eng vmtouch binutils dosfstools mtools
     dbus-daemon at-spi2-core python3-pyatspi
 )

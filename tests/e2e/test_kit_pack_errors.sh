@@ -21,6 +21,7 @@ echo "a readme" >nolis/README.txt
 echo "kept" >full/kept.txt
 echo "an image already" >old.iso
 mkdir -p withautorun && cp -R "$demo/." withautorun/ && echo "old" >withautorun/autorun
+mkdir -p withpipe && cp -R "$demo/." withpipe/ && mkfifo withpipe/docs/pipe
 chmod a-w readonly
 
 snapshot() { find "$area" -printf '%p %y %s %m %T@\n' | sort; }
@@ -38,6 +39,7 @@ rows=(
     "SOURCE holds OUTPUT image|SOURCE holds OUTPUT|disc disc/docs/out.iso"
     "OUTPUT is SOURCE|SOURCE holds OUTPUT|disc disc/"
     "SOURCE has its own autorun|already holds \"autorun\"|withautorun out5"
+    "SOURCE holds a pipe|neither a file nor a folder|withpipe out7"
     "OUTPUT's folder missing|does not exist|disc nowhere/out6"
     "one argument|usage:|disc"
 )
