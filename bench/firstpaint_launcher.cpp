@@ -4,8 +4,8 @@
 // bench/kit.sh times it in a disc kit (firstpaint_kit) beside the same on the system's libraries.
 
 #include "launcher/Unit1.h"
-#include "launcher/kitsettings.h"
 #include "platform/app/guardedapplication.h"
+#include "platform/app/systemstart.h"
 #include "util/MySplitu.h"
 
 #include <QEvent>
@@ -35,8 +35,9 @@ private:
 
 int main(int argc, char *argv[])
 {
-    applyKitSettings(); // as main does: in a disc kit, the kit's settings
+    StartSystem(); // as main does: in a disc kit, the kit's settings; no session bus started
     GuardedApplication app(argc, argv);
+    SettleSystem();
     app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
     TForm1 form;
     TMysplit splitter;

@@ -1,12 +1,11 @@
-// The program: the application object, the launcher window (which loads the catalogue while it
-// is created, or ends the program when the catalogue is missing), the splitter's data module,
-// then the event loop until the window closes. Started from a disc kit, the kit's settings
-// apply first (kitsettings.h).
+// The program: what the system needs first (systemstart.h: on Linux, a disc kit's settings),
+// the application object, the launcher window (which loads the catalogue while it is
+// created, or ends the program when the catalogue is missing), the splitter's data module,
+// then the event loop until the window closes.
 
 #include "launcher/Unit1.h"
-#include "launcher/kitsettings.h"
 #include "platform/app/guardedapplication.h"
-#include "platform/app/sessionbus.h"
+#include "platform/app/systemstart.h"
 #include "util/MySplitu.h"
 
 #include <QIcon>
@@ -15,11 +14,9 @@ TForm1 *Form1 = nullptr;
 
 int main(int argc, char *argv[])
 {
-    applyKitSettings(); // before anything reads or changes the environment
-    IgnoreMissingRuntimeDirNotice();
-    PreventSessionBusAutolaunch();
+    StartSystem();
     GuardedApplication app(argc, argv);
-    SettleSessionBus();
+    SettleSystem();
     app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
 
     TForm1 form;

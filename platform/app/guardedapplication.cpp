@@ -24,11 +24,8 @@ void IgnoreMissingRuntimeDirNotice()
 }
 
 GuardedApplication::GuardedApplication(int &argc, char **argv)
-    : FontConfigWarmUp()
-    , QApplication(argc, argv)
-{
-    wait();
-}
+    : QApplication(argc, argv)
+{}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -3,6 +3,8 @@
 #include "platform/app/application.h"
 #include "platform/shell/shell.h"
 
+#include <QWidget>
+
 namespace {
 
 std::string upToNul(const std::string &text)
@@ -10,9 +12,16 @@ std::string upToNul(const std::string &text)
     return text.substr(0, text.find('\0'));
 }
 
+// The native window of the main form, created when it does not exist yet; 0 without a form.
+std::uintptr_t ownerWindow()
+{
+    QWidget *form = Application().MainForm();
+    return form ? std::uintptr_t(form->window()->winId()) : 0;
+}
+
 } // namespace
 
 int ShellOpen(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand)
 {
-    return ShellExecute(Application().MainForm(), upToNul(file), upToNul(parameters), upToNul(directory), showCommand);
+    return ShellExecute(ownerWindow(), upToNul(file), upToNul(parameters), upToNul(directory), showCommand);
 }

@@ -1,6 +1,6 @@
 #include "platform/richtext/codepages.h"
 
-#include <QStringDecoder>
+#include "platform/richtext/codepages_p.h"
 
 namespace {
 
@@ -58,91 +58,6 @@ constexpr char16_t kWingdings[256] = {
 };
 
 // clang-format on
-
-const char *nameOf(int codePage)
-{
-    switch (codePage) {
-    case 437:
-        return "IBM437";
-    case 850:
-        return "IBM850";
-    case 852:
-        return "IBM852";
-    case 855:
-        return "IBM855";
-    case 857:
-        return "IBM857";
-    case 860:
-        return "IBM860";
-    case 861:
-        return "IBM861";
-    case 862:
-        return "IBM862";
-    case 863:
-        return "IBM863";
-    case 864:
-        return "IBM864";
-    case 865:
-        return "IBM865";
-    case 866:
-        return "IBM866";
-    case 869:
-        return "IBM869";
-    case 10000:
-        return "macintosh";
-    case 10001:
-        return "Shift_JIS";
-    case 10002:
-        return "Big5";
-    case 10003:
-        return "EUC-KR";
-    case 10004:
-        return "x-mac-arabic";
-    case 10005:
-        return "x-mac-hebrew";
-    case 10006:
-        return "x-mac-greek";
-    case 10007:
-        return "x-mac-cyrillic";
-    case 10008:
-        return "GB2312";
-    case 10029:
-        return "x-mac-centraleurroman";
-    case 10081:
-        return "x-mac-turkish";
-    case 20866:
-        return "KOI8-R";
-    case 21866:
-        return "KOI8-U";
-    case 20932:
-        return "EUC-JP";
-    case 54936:
-        return "GB18030";
-    case 65001:
-        return "UTF-8";
-    default:
-        return nullptr;
-    }
-}
-
-std::unique_ptr<QStringDecoder> makeDecoder(int codePage)
-{
-    QList<QByteArray> names;
-    if (const char *name = nameOf(codePage))
-        names << name;
-    if (codePage > 0) {
-        const QByteArray number = QByteArray::number(codePage);
-        if (codePage >= 28591 && codePage <= 28606)
-            names << "ISO-8859-" + QByteArray::number(codePage - 28590);
-        names << "windows-" + number << "cp" + number << "ibm-" + number;
-    }
-    for (const QByteArray &name : names) {
-        auto decoder = std::make_unique<QStringDecoder>(name.constData(), QStringDecoder::Flag::Stateless);
-        if (decoder->isValid())
-            return decoder;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -250,9 +165,9 @@ const CodePages::Table *CodePages::singleByteTable(int codePage)
             const char16_t *source = codePage == Symbol ? kSymbol : kWingdings;
             std::copy(source, source + 256, table->begin());
         } else {
-            std::unique_ptr<QStringDecoder> decoder = makeDecoder(codePage);
+            std::unique_ptr<PageDecoder> decoder = systemDecoder(codePage);
             if (!decoder)
-                decoder = makeDecoder(1252);
+                decoder = systemDecoder(1252);
             for (int b = 0; b < 256; ++b) {
                 const char byte = static_cast<char>(b);
                 const QString one = decoder ? decoder->decode(QByteArrayView(&byte, 1)) : QString();
@@ -266,11 +181,11 @@ const CodePages::Table *CodePages::singleByteTable(int codePage)
     return m_lastTable;
 }
 
-QStringDecoder *CodePages::multiByteDecoder(int codePage)
+PageDecoder *CodePages::multiByteDecoder(int codePage)
 {
     auto it = m_decoders.find(codePage);
     if (it == m_decoders.end())
-        it = m_decoders.insert(codePage, std::shared_ptr<QStringDecoder>(makeDecoder(codePage)));
+        it = m_decoders.insert(codePage, std::shared_ptr<PageDecoder>(systemDecoder(codePage)));
     return it->get();
 }
 
@@ -284,7 +199,7 @@ void CodePages::decode(QByteArrayView bytes, int codePage, QString &out)
             out += QLatin1StringView(bytes.data(), bytes.size());
             return;
         }
-        if (QStringDecoder *decoder = multiByteDecoder(codePage)) {
+        if (PageDecoder *decoder = multiByteDecoder(codePage)) {
             out += decoder->decode(bytes);
             return;
         }

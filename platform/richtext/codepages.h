@@ -1,7 +1,8 @@
 #pragma once
 // Decodes 8-bit text in the Windows code pages that RTF documents name (\ansicpg, \cpg,
 // \fcharset): single-byte pages through a 256-entry table built once per page, double-byte
-// pages (932, 936, 949, 950, ...) through Qt's converters. The tables are built once per
+// pages (932, 936, 949, 950, ...) through the system's own converters (ICU's through Qt on
+// Linux, Windows' own on Windows: codepages_p.h). The tables are built once per
 // thread and shared by every CodePages of that thread. Two pseudo pages stand for the
 // symbol fonts, whose bytes are glyph numbers: Symbol (Greek letters, maths) and Wingdings
 // (the usual bullets). An unknown page decodes as Windows-1252. Never fails: bytes a page
@@ -14,7 +15,7 @@
 #include <array>
 #include <memory>
 
-class QStringDecoder;
+class PageDecoder;
 
 class CodePages
 {
@@ -38,9 +39,9 @@ public:
 private:
     using Table = std::array<char16_t, 256>;
     const Table *singleByteTable(int codePage);
-    QStringDecoder *multiByteDecoder(int codePage);
+    PageDecoder *multiByteDecoder(int codePage);
 
-    QHash<int, std::shared_ptr<QStringDecoder>> m_decoders;
+    QHash<int, std::shared_ptr<PageDecoder>> m_decoders;
     int m_lastPage = -1;
     const Table *m_lastTable = nullptr;
 };

@@ -407,3 +407,9 @@ int LinuxShell::execute(const ShellRequest &request)
     }
     return resultFor(error);
 }
+
+ShellBackend &SystemShell()
+{
+    static LinuxShell shell;
+    return shell;
+}

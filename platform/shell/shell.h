@@ -3,18 +3,24 @@
 // at once, without waiting for what it started. A request carries exactly what
 // ShellExecuteA takes. Tests install a recording backend instead of starting anything.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-class QWidget;
-
 struct ShellRequest
 {
-    std::string file;       // the program, document or web address, in full
-    std::string parameters; // empty for none
-    std::string directory;  // working folder; empty for none
-    int showCommand = 0;    // Win32 show-window code; kept, no effect on Linux
-    bool operator==(const ShellRequest &) const = default;
+    std::string file;               // the program, document or web address, in full
+    std::string parameters;         // empty for none
+    std::string directory;          // working folder; empty for none
+    int showCommand = 0;            // Win32 show-window code; kept, no effect on Linux
+    std::uintptr_t ownerWindow = 0; // the owner's native window (HWND on Windows); 0 for none
+
+    /// Same request: the owner window is where it came from, not part of what is asked.
+    bool operator==(const ShellRequest &other) const
+    {
+        return file == other.file && parameters == other.parameters && directory == other.directory
+            && showCommand == other.showCommand;
+    }
 };
 
 class ShellBackend
@@ -33,10 +39,15 @@ public:
     std::vector<ShellRequest> requests;
 };
 
+/// The system's shell: LinuxShell (linuxshell.h) or WindowsShell (windowsshell.h), whichever
+/// the program is built for.
+ShellBackend &SystemShell();
+
 /// Chooses the backend for the whole program; nullptr restores the system's shell.
 /// The application chooses, never the environment.
 void setShellBackend(ShellBackend *backend);
 
-/// Hands the request to the current backend and returns its result unchanged.
-int ShellExecute(QWidget *owner, const std::string &file, const std::string &parameters, const std::string &directory,
-    int showCommand);
+/// Hands the request to the current backend and returns its result unchanged. `ownerWindow`
+/// is the native window the request comes from (0 for none).
+int ShellExecute(std::uintptr_t ownerWindow, const std::string &file, const std::string &parameters,
+    const std::string &directory, int showCommand);

@@ -4,7 +4,8 @@
 
 #include <string>
 
-/// The path up to and including its last "/"; empty when it has none.
+/// The path up to and including its last "/" (on Windows its last "\", "/" or ":"); empty
+/// when it has none.
 std::string ExtractFilePath(const std::string &path);
 
 /// True only for an existing regular file (or a link to one); a folder of that name is missing.
@@ -13,7 +14,8 @@ bool FileExists(const std::string &path);
 /// basepath followed by name, joined as they stand, with every "\" of name turned into "/".
 /// When that exact path does not exist, each component after basepath is matched without
 /// regard to ASCII letter case against the entries of its folder (the first match in sorted
-/// order wins); a component with no match is kept as written. Never fails.
+/// order wins); a component with no match is kept as written. Never fails. On Windows, whose
+/// file systems ignore letter case: basepath followed by name as UTF-8, "/" turned into "\".
 std::string DiscPath(const std::string &basepath, const std::string &name);
 
 /// What a link in a document opens, or empty for nothing. A web address ("http:", "https:")

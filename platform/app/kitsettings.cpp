@@ -1,4 +1,4 @@
-#include "launcher/kitsettings.h"
+#include "platform/app/kitsettings.h"
 
 #include "platform/app/application.h"
 #include "platform/shell/linuxshell.h"

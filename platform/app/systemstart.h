@@ -1,0 +1,14 @@
+#pragma once
+// What the system the launcher runs on needs around the making of the application object.
+// main calls StartSystem first thing, before the application object and before any thread,
+// and SettleSystem right after the application object is made.
+//
+// Linux (systemstart_linux.cpp): the disc kit's hand-over (kitsettings.h), the runtime
+// folder's notice dropped, no session bus started for the program (sessionbus.h), and the
+// font configuration read on a second thread while the application object starts
+// (fontwarmup.h), awaited in SettleSystem.
+// Windows (systemstart_windows.cpp): a disc taken out of its drive, or a name on an empty
+// drive, gives a read error instead of Windows' "There is no disk in the drive" box.
+
+void StartSystem();
+void SettleSystem();

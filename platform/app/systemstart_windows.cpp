@@ -1,0 +1,10 @@
+#include "platform/app/systemstart.h"
+
+#include <windows.h>
+
+void StartSystem()
+{
+    SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+}
+
+void SettleSystem() {}

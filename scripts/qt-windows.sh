@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Builds the Qt that autorun.exe links against: Debian's own qt6-base source, cross-compiled
+# with mingw-w64 into a static, minimal Qt (Core, Gui, Widgets, the windows platform plugin and
+# the native style; nothing else). Debian has no Qt for mingw, hence this script.
+#
+# The result goes into a cache folder outside the source tree, keyed by the Qt version and by
+# this script's options, and is reused as long as it is there:
+#   ${AUTORUN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/autorun}/qt-<version>-mingw-<key>/
+# Prints that folder (the Qt prefix) as its last line. About 40 minutes on two idle cores the
+# first time, under nice; then nothing.
+#
+#   scripts/qt-windows.sh            build when missing, print the prefix
+#   scripts/qt-windows.sh --prefix   print the prefix it would use, build nothing
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+
+# The host tools (moc, rcc, uic) come from Debian's qt6-base-dev, so the source must be the
+# same version exactly.
+version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+upstream="${version%%+*}"
+upstream="${upstream#*:}"
+
+toolchain_src="$here/cmake/mingw-w64-x86_64.cmake"
+
+# Everything the launcher does not use is left out: other modules, OpenGL and Direct2D, image
+# formats other than BMP and PNG, ICU (code pages come from Windows itself), dialogs it never shows.
+options=(
+    -static -release -optimize-size
+    -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
+    -qt-host-path /usr
+    -nomake examples -nomake tests
+    -no-icu -no-opengl -no-dbus -no-freetype -no-fontconfig -no-zstd
+    -no-libjpeg -no-gif -qt-libpng -qt-zlib -qt-pcre -qt-harfbuzz
+    -no-feature-network -no-feature-sql -no-feature-xml -no-feature-testlib
+    -no-feature-printsupport -no-feature-concurrent
+    -no-feature-tabletevent -no-feature-direct2d -no-feature-vulkan -no-feature-sessionmanager
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-filedialog -no-feature-colordialog -no-feature-fontdialog -no-feature-inputdialog
+    -no-feature-errormessage -no-feature-progressdialog -no-feature-wizard
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-mdiarea
+    -no-feature-lcdnumber -no-feature-dial -no-feature-keysequenceedit -no-feature-undoview
+)
+key="$( (echo "$version"; printf '%s\n' "${options[@]}"; cat "$toolchain_src") | sha256sum | cut -c1-12)"
+cache="${AUTORUN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/autorun}"
+prefix="$cache/qt-$upstream-mingw-$key"
+
+if [ "${1:-}" = "--prefix" ]; then
+    echo "$prefix"
+    exit 0
+fi
+if [ -f "$prefix/.complete" ]; then
+    echo "qt-windows: cached in $prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+
+# apt-get source needs a deb-src entry; Debian 12 ships none.
+if ! apt-get source --print-uris -qq "qt6-base=$version" >/dev/null 2>&1; then
+    echo "qt-windows: adding a deb-src entry for Debian's source packages"
+    $sudo tee /etc/apt/sources.list.d/autorun-deb-src.sources >/dev/null <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    $sudo apt-get update -qq
+fi
+
+work="$cache/qt-$upstream-mingw-$key.work"
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$prefix"
+echo "qt-windows: building Qt $version for Windows into $prefix (about 40 minutes the first time)"
+(cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
+src="$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)"
+
+# The installed Qt keeps the toolchain file's absolute path: keep a copy beside it.
+cp "$toolchain_src" "$prefix/mingw-w64-x86_64.cmake"
+
+mkdir -p "$work/build"
+cd "$work/build"
+"$src/configure" -prefix "$prefix" "${options[@]}" -- -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 ||
+    { tail -n 40 "$work/configure.log"; echo "qt-windows: configure failed (log: $work/configure.log)" >&2; exit 1; }
+
+# The platform plugin first: it needs Core and Gui, so a fault there shows early.
+start=$(date +%s)
+nice -n 10 cmake --build . --parallel "$(nproc)" --target QWindowsIntegrationPlugin
+nice -n 10 cmake --build . --parallel "$(nproc)"
+cmake --install . >/dev/null
+echo "qt-windows: built in $(($(date +%s) - start)) s"
+
+cd "$cache"
+rm -rf "$work"
+touch "$prefix/.complete"
+echo "$prefix"
