@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build-windows}"
-qt="$(bash scripts/qt-windows.sh | tail -n 1)"
+bash scripts/qt-windows.sh
+qt="$(bash scripts/qt-windows.sh --prefix)"
 echo "== Windows build ($out/, Qt from $qt)"
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DAUTORUN_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" >/dev/null

@@ -73,21 +73,26 @@ EOF
 fi
 
 work="$cache/qt-$upstream-mingw-$key.work"
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix"
-echo "qt-windows: building Qt $version for Windows into $prefix (about 40 minutes the first time)"
-(cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
-src="$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)"
+if [ -f "$work/build/build.ninja" ] && [ -f "$prefix/mingw-w64-x86_64.cmake" ]; then
+    # A build that was cut short (a session's end, a reboot) goes on where it stopped.
+    echo "qt-windows: resuming the build in $work"
+else
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work" "$prefix"
+    echo "qt-windows: building Qt $version for Windows into $prefix (about 40 minutes the first time)"
+    (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
+    src="$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)"
 
-# The installed Qt keeps the toolchain file's absolute path: keep a copy beside it.
-cp "$toolchain_src" "$prefix/mingw-w64-x86_64.cmake"
+    # The installed Qt keeps the toolchain file's absolute path: keep a copy beside it.
+    cp "$toolchain_src" "$prefix/mingw-w64-x86_64.cmake"
 
-mkdir -p "$work/build"
+    mkdir -p "$work/build"
+    (cd "$work/build" && "$src/configure" -prefix "$prefix" "${options[@]}" -- -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1) ||
+        { tail -n 40 "$work/configure.log"; echo "qt-windows: configure failed (log: $work/configure.log)" >&2; exit 1; }
+fi
 cd "$work/build"
-"$src/configure" -prefix "$prefix" "${options[@]}" -- -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 ||
-    { tail -n 40 "$work/configure.log"; echo "qt-windows: configure failed (log: $work/configure.log)" >&2; exit 1; }
 
 # The platform plugin first: it needs Core and Gui, so a fault there shows early.
 start=$(date +%s)
