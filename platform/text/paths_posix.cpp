@@ -7,45 +7,57 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <mutex>
 #include <sys/stat.h>
-#include <vector>
+#include <unordered_map>
 
 namespace {
 
-bool equalsIgnoringAsciiCase(const std::string &a, const std::string &b)
+std::string foldedCase(std::string text)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
+    for (char &c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
-    return true;
+    return text;
+}
+
+// A folder's entries by their names in ASCII lower case; of several names that differ only in
+// case, the first in byte order.
+using Listing = std::unordered_map<std::string, std::string>;
+
+Listing listFolder(const std::string &folder)
+{
+    Listing listing;
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return listing;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const auto [it, added] = listing.emplace(foldedCase(name), name);
+        if (!added && name < it->second)
+            it->second = name;
+    }
+    ::closedir(dir);
+    return listing;
 }
 
 // The entry of folder whose name equals component without regard to ASCII case; the first in
-// byte order when several do. Empty when the folder can't be read or nothing matches.
+// byte order when several do. Empty when the folder can't be read or nothing matches. A disc
+// does not change while it is read: each folder is listed once per run, however many names
+// are looked up in it.
 std::string findIgnoringCase(const std::string &folder, const std::string &component)
 {
-    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return std::string();
-    std::vector<std::string> matches;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && equalsIgnoringAsciiCase(name, component))
-            matches.push_back(name);
-    }
-    ::closedir(dir);
-    if (matches.empty())
-        return std::string();
-    return *std::min_element(matches.begin(), matches.end());
+    static std::mutex mutex;
+    static std::unordered_map<std::string, Listing> listings;
+    const std::lock_guard lock(mutex);
+    auto listing = listings.find(folder);
+    if (listing == listings.end())
+        listing = listings.emplace(folder, listFolder(folder)).first;
+    const auto match = listing->second.find(foldedCase(component));
+    return match == listing->second.end() ? std::string() : match->second;
 }
 
 } // namespace
