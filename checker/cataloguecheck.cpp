@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <elf.h>
 #include <fcntl.h>
 #include <map>
 #include <set>
@@ -102,7 +103,7 @@ public:
         bool valueCut) override;
 
 private:
-    void add(int line, Severity severity, const char *code, const std::string &message)
+    void add(int line, Severity severity, const std::string &code, const std::string &message)
     {
         if (severity < m_least)
             return;
@@ -119,6 +120,25 @@ private:
     void checkDocument(int item, const Titemrecord &record);
     void checkSetup(int item, const Titemrecord &record);
     void checkMoreInfo(int item, const Titemrecord &record);
+    // Which system a setup program or More Info target serves, for the whole catalogue first.
+    enum class System
+    {
+        Both,
+        Windows,
+        Linux
+    };
+    struct Target
+    {
+        System system = System::Both;
+        const char *what = ""; // "a Windows program"...
+        const char *why = "";  // why Windows does not start it, for a Linux target
+    };
+    static Target targetOf(const std::string &path, const ShellStart &start);
+    void findSystems();
+    // Says what `action` (Install, More Info) does with a target that serves one system only.
+    // True when the finding also says what happens on Linux, so that none other is needed.
+    bool checkSystems(
+        int line, const std::string &name, const Target &target, const std::string &action, const std::string &code);
     // Where an item's lines stand: its item line and the latest line of each key it is checked by.
     struct ItemLines
     {
@@ -160,6 +180,8 @@ private:
     std::vector<int> m_tabLines;               // tab number -> its line
     std::map<int, std::string> m_pictureNames; // item number -> latest picture name
     std::set<int> m_shownLarge;                // items that a single-item tab shows
+    int m_firstWindowsLine = 0;                // the first line naming a target for Windows only
+    int m_firstLinuxLine = 0;                  // the first line naming a target for Linux only
 };
 
 void Checker::lineIgnored(int lineNumber, const std::string &firstField)
@@ -417,6 +439,21 @@ Checker::DocumentVerdict Checker::readDocument(const std::string &path)
     return verdict;
 }
 
+// The first bytes of a regular file, read without waiting; empty when it can't be read.
+std::string fileHead(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    char head[16];
+    ssize_t got = 0;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return got > 0 ? std::string(head, std::size_t(got)) : std::string();
+}
+
 // How the launcher's shell will carry out a request: the same planning step it takes itself.
 // A desktop has an opener: that this machine lacks one says nothing about the disc.
 ShellStart plannedStart(const std::string &file, const std::string &directory)
@@ -452,6 +489,75 @@ bool isFolder(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Windows chooses how to start a file by its name's ending, Linux by its contents: an ELF
+// program, or a script (a shell script on Windows is a file no program of Windows' own opens).
+Checker::Target Checker::targetOf(const std::string &path, const ShellStart &start)
+{
+    if (start.kind == ShellStart::Kind::Nothing || isFolder(path))
+        return {}; // missing or not started on any system, or a folder that every system shows
+    std::string name = path.substr(path.rfind('/') + 1);
+    for (char &c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const auto endsWith = [&name](std::string_view ending) {
+        return name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+    };
+    for (const char *ending : {".exe", ".com", ".bat", ".cmd", ".msi"}) {
+        // A Windows name that Linux starts through the interpreter its first line names serves both.
+        if (endsWith(ending))
+            return start.kind == ShellStart::Kind::Interpreter ? Target {}
+                                                               : Target {System::Windows, "a Windows program"};
+    }
+    if (endsWith(".sh"))
+        return {System::Linux, "a shell script, for Linux", ", which has no program for shell scripts of its own"};
+    if (fileHead(path).compare(0, SELFMAG, ELFMAG) == 0)
+        return {System::Linux, "a Linux program"};
+    return {};
+}
+
+// Every target first: whether the disc serves one system or both decides how much a target
+// for one system only matters.
+void Checker::findSystems()
+{
+    for (int item = 1; item <= m_catalogue.itemcount; ++item) {
+        const Titemrecord &record = m_catalogue.item(item - 1);
+        for (const bool setup : {true, false}) {
+            const std::string &name = setup ? record.setupexe : record.moreinfo;
+            if (name.empty() || startsWithNoCase(name, "HTTP:") || startsWithNoCase(name, "HTTPS:"))
+                continue;
+            const std::string path = DiscPath(m_catalogue.basepath, name);
+            const System system = targetOf(path, plannedStart(path, setup ? ExtractFilePath(path) : "")).system;
+            int &first = system == System::Windows ? m_firstWindowsLine : m_firstLinuxLine;
+            if (system != System::Both && first == 0)
+                first = lineOf(item, setup ? &ItemLines::setup : &ItemLines::moreInfo);
+        }
+    }
+}
+
+// A disc whose targets for one system are all for the same system is meant for that system:
+// its author knows, a note. A disc with targets for each system is meant for both, and an
+// item whose Install or More Info works on one of them only is likely an oversight: a warning
+// that names where the disc serves the other system.
+bool Checker::checkSystems(
+    int line, const std::string &name, const Target &target, const std::string &action, const std::string &code)
+{
+    if (target.system == System::Both)
+        return false;
+    const bool windows = target.system == System::Windows;
+    std::string message = name + " is " + target.what + ": "
+        + (windows ? action + " starts it on Windows; on Linux, " + action
+                    + " does nothing useful unless Wine is installed"
+                   : "on Windows" + std::string(target.why) + ", " + action + " does nothing useful");
+    const int other = windows ? m_firstLinuxLine : m_firstWindowsLine;
+    if (other != 0) {
+        message += std::string("; the disc also serves ") + (windows ? "Linux" : "Windows") + " (line "
+            + std::to_string(other) + "), whose users will see this item too: say in its description that it is for "
+            + (windows ? "Windows" : "Linux") + " only";
+    }
+    add(line, other != 0 ? Severity::Warning : Severity::Note, code + (windows ? "-windows-only" : "-linux-only"),
+        message);
+    return windows;
+}
+
 void Checker::checkSetup(int item, const Titemrecord &record)
 {
     const int line = lineOf(item, &ItemLines::setup);
@@ -460,6 +566,8 @@ void Checker::checkSetup(int item, const Titemrecord &record)
     const std::string path = checkName(line, "setup program", record.setupexe);
     const std::string name = "setup program " + shownText(record.setupexe);
     const ShellStart start = plannedStart(path, ExtractFilePath(path));
+    if (checkSystems(line, name, targetOf(path, start), "Install", "setup"))
+        return;
     switch (start.kind) {
     case ShellStart::Kind::Direct:
         return;
@@ -498,6 +606,8 @@ void Checker::checkMoreInfo(int item, const Titemrecord &record)
     const std::string path = address ? record.moreinfo : checkName(line, "More Info target", record.moreinfo);
     const ShellStart start = plannedStart(path, "");
     const std::string name = (address ? "More Info address " : "More Info target ") + shownText(record.moreinfo);
+    if (!address && checkSystems(line, name, targetOf(path, start), "More Info", "moreinfo"))
+        return;
     switch (start.kind) {
     case ShellStart::Kind::Direct:
         add(line, Severity::Note, "moreinfo-program", "More Info starts the program " + shownText(record.moreinfo));
@@ -538,6 +648,7 @@ void Checker::checkItems()
         if (m_catalogue.tabs[static_cast<std::size_t>(k)].single)
             m_shownLarge.insert(m_catalogue.tabs[static_cast<std::size_t>(k)].start);
     }
+    findSystems();
     for (int item = 1; item <= m_catalogue.itemcount; ++item) {
         const Titemrecord &record = m_catalogue.item(item - 1);
         checkPicture(item, record);
@@ -545,21 +656,6 @@ void Checker::checkItems()
         checkSetup(item, record);
         checkMoreInfo(item, record);
     }
-}
-
-// The first bytes of a regular file, read without waiting; empty when it can't be read.
-std::string fileHead(const std::string &path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    char head[16];
-    ssize_t got = 0;
-    struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        got = ::read(fd, head, sizeof head);
-    ::close(fd);
-    return got > 0 ? std::string(head, std::size_t(got)) : std::string();
 }
 
 // What a file that is not a Windows bitmap is instead, from its first bytes.

@@ -49,6 +49,8 @@ private slots:
     void brokenDiscGivesFindingAndStatus();
     void messagesSayWhatTheyMean_data();
     void messagesSayWhatTheyMean();
+    void saysWhatInstallAndMoreInfoDoOnEachSystem_data();
+    void saysWhatInstallAndMoreInfoDoOnEachSystem();
     void cleanDiscHasNoWarnings();
     void leastSeverityLeavesOutOnlyWhatIsLessSevere();
     void missingCatalogueIsStatus2();
@@ -96,7 +98,7 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus_data()
     QTest::newRow("rtf unbalanced") << QByteArray("0,M,T\n1\n2,RTF,b.rtf\n") << "badrtf:b.rtf" << 3 << "rtf-problem"
                                     << 0;
     QTest::newRow("missing setup") << ok + "2,SETUPEXE,setup.exe\n" << "" << 5 << "missing-setup" << 0;
-    QTest::newRow("setup not executable") << ok + "2,SETUPEXE,setup.exe\n" << "text:setup.exe" << 5
+    QTest::newRow("setup not executable") << ok + "2,SETUPEXE,setup.run\n" << "text:setup.run" << 5
                                           << "setup-not-executable" << 0;
     QTest::newRow("script without exec bit") << ok + "2,SETUPEXE,setup.sh\n" << "script:setup.sh" << 5
                                              << "setup-interpreter" << 0;
@@ -217,6 +219,81 @@ void tst_CatalogueCheck::messagesSayWhatTheyMean()
     for (const Finding &finding : report.findings)
         found = found || QString::fromStdString(finding.message).contains(message);
     QVERIFY2(found, qPrintable(describe(report)));
+}
+
+// clang-format off
+void tst_CatalogueCheck::saysWhatInstallAndMoreInfoDoOnEachSystem_data()
+{
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("code");     // empty: no finding says the target serves one system
+    QTest::addColumn<QString>("severity");
+    QTest::addColumn<QString>("message");  // part of the finding's message
+
+    const QByteArray ok = "0,M,Tools\n1\n2,TITLE,A\n2,RTF,a.rtf\n";
+    const QByteArray both = ok + "2,SETUPEXE,setup.exe\n1\n2,RTF,a.rtf\n2,SETUPEXE,setup.sh\n";
+    QTest::newRow("Windows setup") << ok + "2,SETUPEXE,setup.exe\n" << 5 << "setup-windows-only" << "note"
+        << "setup program \"setup.exe\" is a Windows program: Install starts it on Windows; on Linux, Install does "
+           "nothing useful unless Wine is installed";
+    QTest::newRow("installer in capitals") << ok + "2,SETUPEXE,Setup.MSI\n" << 5 << "setup-windows-only" << "note"
+        << "is a Windows program";
+    QTest::newRow("batch file for More Info") << ok + "2,MOREINFO,install.bat\n" << 5 << "moreinfo-windows-only"
+        << "note" << "More Info target \"install.bat\" is a Windows program: More Info starts it on Windows";
+    QTest::newRow("shell script setup") << ok + "2,SETUPEXE,setup.sh\n" << 5 << "setup-linux-only" << "note"
+        << "setup program \"setup.sh\" is a shell script, for Linux: on Windows, which has no program for shell "
+           "scripts of its own, Install does nothing useful";
+    QTest::newRow("Linux program by its contents") << ok + "2,SETUPEXE,setup\n" << 5 << "setup-linux-only" << "note"
+        << "setup program \"setup\" is a Linux program: on Windows, Install does nothing useful";
+    QTest::newRow("shell script for More Info") << ok + "2,MOREINFO,setup.sh\n" << 5 << "moreinfo-linux-only"
+        << "note" << "on Windows, which has no program for shell scripts of its own, More Info does nothing useful";
+    QTest::newRow("disc for both, Windows item") << both << 5 << "setup-windows-only" << "warning"
+        << "; the disc also serves Linux (line 8), whose users will see this item too: say in its description that "
+           "it is for Windows only";
+    QTest::newRow("disc for both, Linux item") << both << 8 << "setup-linux-only" << "warning"
+        << "; the disc also serves Windows (line 5), whose users will see this item too: say in its description that "
+           "it is for Linux only";
+    QTest::newRow("document serves both") << ok + "2,SETUPEXE,readme.html\n2,MOREINFO,readme.html\n" << 0 << ""
+        << "" << "";
+    QTest::newRow("missing program is only missing") << ok + "2,SETUPEXE,gone.exe\n" << 0 << "" << "" << "";
+    QTest::newRow("Windows name started by its #! line") << ok + "2,SETUPEXE,dual.cmd\n" << 0 << "" << "" << "";
+}
+// clang-format on
+
+void tst_CatalogueCheck::saysWhatInstallAndMoreInfoDoOnEachSystem()
+{
+    QFETCH(QByteArray, catalogue);
+    QFETCH(int, line);
+    QFETCH(QString, code);
+    QFETCH(QString, severity);
+    QFETCH(QString, message);
+
+    TestDisc disc;
+    disc.catalogue(catalogue);
+    disc.write("a.rtf", "{\\rtf1\\ansi Hello\\par}");
+    disc.write("setup.exe", QByteArray("MZ\x90\0", 4));
+    disc.write("Setup.MSI", QByteArray("\xD0\xCF\x11\xE0", 4));
+    disc.write("install.bat", "@echo off\r\n");
+    disc.write("setup.sh", "#!/bin/sh\necho hi\n");
+    disc.write("setup", QByteArray("\177ELF\2\1\1\0", 8));
+    disc.write("readme.html", "<p>Read me</p>\n");
+    disc.write("dual.cmd", "#!/bin/sh\necho hi\n");
+
+    const CheckReport report = CheckCatalogue(disc.path());
+    if (code.isEmpty()) {
+        for (const Finding &finding : report.findings)
+            QVERIFY2(!QString::fromStdString(finding.code).endsWith("-only"), qPrintable(describe(report)));
+        return;
+    }
+    const auto found = std::find_if(report.findings.begin(), report.findings.end(),
+        [&](const Finding &f) { return f.line == line && QString::fromStdString(f.code) == code; });
+    QVERIFY2(found != report.findings.end(), qPrintable(describe(report)));
+    QCOMPARE(QString::fromLatin1(severityName(found->severity)), severity);
+    QVERIFY2(QString::fromStdString(found->message).contains(message), found->message.c_str());
+    // A Windows program's finding says what Linux does with it: no other finding on its line does.
+    if (code.endsWith("-windows-only")) {
+        for (const Finding &finding : report.findings)
+            QVERIFY2(finding.line != line || &finding == &*found, qPrintable(describe(report)));
+    }
 }
 
 void tst_CatalogueCheck::cleanDiscHasNoWarnings()
