@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,10 @@ namespace {
 
 constexpr const char *KitFolder = ".autorun-kit";
 constexpr const char *RootProgram = "autorun";
+// Windows' side of the disc: the launcher, and the file that makes AutoPlay offer it and
+// Explorer show the disc's icon and label.
+constexpr const char *WindowsProgram = "autorun.exe";
+constexpr const char *WindowsAutorun = "autorun.inf";
 
 // The plugins the launcher loads: the X11 platform, and the image formats of documents'
 // pictures and of the window icon (PNG and BMP are part of Qt itself).
@@ -111,12 +116,62 @@ bool within(const fs::path &inner, const fs::path &outer)
     return true;
 }
 
-fs::path outputPath(const std::string &output)
+// A path made absolute, without "." and "..", and without a trailing separator (so that
+// "demo/" is named "demo" like "demo").
+fs::path cleanPath(const std::string &path)
 {
-    fs::path path = fs::absolute(output).lexically_normal();
-    if (!path.has_filename())
-        path = path.parent_path();
-    return path;
+    fs::path clean = fs::absolute(path).lexically_normal();
+    if (!clean.has_filename())
+        clean = clean.parent_path();
+    return clean;
+}
+
+// The ISO 9660 volume id allows only A-Z, 0-9 and "_" (isoLabel), so "Demo disc 1" becomes
+// DEMO_DISC_1 there. Explorer shows autorun.inf's label= instead of the volume id, and that
+// line can keep the name as the author wrote it. Windows reads autorun.inf in its ANSI code
+// page, which differs from machine to machine: only printable ASCII is kept as written; any
+// other character (a line end too, which would start a line of its own) becomes "_".
+std::string infLabel(const std::string &name)
+{
+    std::string label;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            label += name[i];
+        } else {
+            label += '_';
+            // One "_" for a character of several UTF-8 bytes.
+            while (c >= 0xC0 && i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80)
+                ++i;
+        }
+    }
+    const std::size_t first = label.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return isoLabel(name);
+    return label.substr(first, label.find_last_not_of(' ') - first + 1);
+}
+
+std::string autorunInf(const std::string &label)
+{
+    return "[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe,0\r\nlabel=" + infLabel(label) + "\r\n";
+}
+
+// Empty when `file` is a Windows program: the DOS header's "MZ", and "PE\0\0" where that
+// header's last field (at 0x3C, little-endian) points; otherwise what it is not.
+std::string notWindowsProgram(const fs::path &file)
+{
+    if (!fs::is_regular_file(file))
+        return "is not a file";
+    std::ifstream in(file, std::ios::binary);
+    unsigned char dos[64] {};
+    if (!in.read(reinterpret_cast<char *>(dos), sizeof dos) || dos[0] != 'M' || dos[1] != 'Z')
+        return "has no MZ header";
+    const std::uint32_t offset = dos[0x3C] | dos[0x3D] << 8 | dos[0x3E] << 16 | std::uint32_t(dos[0x3F]) << 24;
+    char signature[4] {};
+    in.seekg(offset);
+    if (!in.read(signature, sizeof signature) || std::memcmp(signature, "PE\0\0", 4) != 0)
+        return "has no PE header";
+    return {};
 }
 
 // The program interpreter (dynamic loader) an ELF executable names; empty when it names none.
@@ -265,8 +320,10 @@ constexpr fs::perms Program
 constexpr fs::perms Data = ReadOnly | fs::perms::owner_write;
 constexpr fs::perms Folder = Program;
 
-// Lays out the disc in `tree` (an empty folder): the source's files, the kit, the root program.
-std::string layOut(const fs::path &source, const fs::path &tree, const KitParts &parts, std::vector<std::string> *log)
+// Lays out the disc in `tree` (an empty folder): the source's files, the kit, the root program,
+// and when `windows`, Windows' launcher and autorun.inf with the disc's label.
+std::string layOut(const fs::path &source, const fs::path &tree, const KitParts &parts, bool windows,
+    const std::string &label, std::vector<std::string> *log)
 {
     fs::copy(source, tree, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
 
@@ -339,9 +396,22 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
             fs::permissions(entry.path(), Folder);
     }
     fs::permissions(kit, Folder);
+    std::string wrote = std::string("kit: ") + RootProgram + ", " + KitFolder + " (" + std::to_string(libraries.size())
+        + " libraries, " + std::to_string(plugins.size()) + " plugins, " + std::to_string(fonts.size()) + " fonts)";
+    if (windows) {
+        // Not a Linux program: no execute permission.
+        copyFile(parts.windows, tree / WindowsProgram, Data);
+        {
+            std::ofstream inf(tree / WindowsAutorun, std::ios::binary);
+            inf << autorunInf(label);
+            if (!inf.flush())
+                return "cannot write " + (tree / WindowsAutorun).string();
+        }
+        fs::permissions(tree / WindowsAutorun, Data);
+        wrote += std::string(", ") + WindowsProgram + ", " + WindowsAutorun;
+    }
     if (log)
-        log->push_back("kit: " + std::to_string(libraries.size()) + " libraries, " + std::to_string(plugins.size())
-            + " plugins, " + std::to_string(fonts.size()) + " fonts");
+        log->push_back(wrote);
     return {};
 }
 
@@ -404,7 +474,7 @@ std::string checkPack(const PackOptions &options)
     std::error_code error;
     if (options.source.empty() || options.output.empty())
         return "SOURCE and OUTPUT must not be empty";
-    const fs::path source = fs::absolute(options.source).lexically_normal();
+    const fs::path source = cleanPath(options.source);
     if (!fs::is_directory(source, error))
         return "SOURCE is not a folder: " + options.source;
     std::string base = source.string();
@@ -414,7 +484,7 @@ std::string checkPack(const PackOptions &options)
         return "SOURCE has no install.lis: " + options.source;
     for (const fs::directory_entry &entry : fs::directory_iterator(source, error)) {
         const std::string name = lower(entry.path().filename().string());
-        if (name == RootProgram || name == KitFolder)
+        if (name == RootProgram || name == KitFolder || name == WindowsProgram || name == WindowsAutorun)
             return "SOURCE already holds \"" + entry.path().filename().string()
                 + "\" at its root, where the kit puts its own: remove it from SOURCE";
     }
@@ -432,7 +502,7 @@ std::string checkPack(const PackOptions &options)
     if (error)
         return "cannot read SOURCE: " + error.message();
 
-    const fs::path output = outputPath(options.output);
+    const fs::path output = cleanPath(options.output);
     const fs::path parent = output.parent_path();
     if (!fs::is_directory(parent, error))
         return "OUTPUT's folder does not exist: " + parent.string();
@@ -467,10 +537,27 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
     std::string problem = checkPack(options);
     if (!problem.empty())
         return problem;
-    const fs::path source = fs::absolute(options.source).lexically_normal();
-    const fs::path output = outputPath(options.output);
+    const fs::path source = cleanPath(options.source);
+    const fs::path output = cleanPath(options.output);
     std::error_code error;
     const bool iso = isIso(output);
+    const std::string name = options.label.empty() ? source.filename().string() : options.label;
+
+    // Windows' launcher when it is built; a disc for Linux alone when it is not.
+    bool windows = false;
+    if (!parts.windows.empty()) {
+        const fs::file_status status = fs::status(parts.windows, error);
+        if (error && status.type() != fs::file_type::not_found)
+            return "cannot read the Windows program " + parts.windows + " (" + error.message()
+                + "): check its permissions, or name another with --windows-program";
+        error.clear();
+        windows = fs::exists(status);
+        const std::string notOne = windows ? notWindowsProgram(parts.windows) : std::string();
+        if (!notOne.empty())
+            return "the Windows program " + parts.windows + " " + notOne
+                + ", so it is not a Windows program: build it again with `bash scripts/build-windows.sh`, or name "
+                  "another with --windows-program";
+    }
 
     std::string xorriso;
     if (iso) {
@@ -501,7 +588,7 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
             fs::create_directory(tree);
         }
         fs::permissions(tree, Folder);
-        problem = layOut(source, tree, parts, log);
+        problem = layOut(source, tree, parts, windows, name, log);
     } catch (const fs::filesystem_error &failure) {
         problem = describe(failure);
     }
@@ -509,7 +596,7 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
     const fs::path temporary = iso ? tree.parent_path() : tree;
     if (problem.empty() && iso) {
         const fs::path image = temporary / "disc.iso";
-        const std::string label = isoLabel(options.label.empty() ? source.filename().string() : options.label);
+        const std::string label = isoLabel(name);
         QByteArray err;
         const int status = run(xorriso,
             {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-r"), QStringLiteral("-J"),
@@ -557,5 +644,11 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
         fs::remove_all(temporary, error);
     if (!problem.empty() && created)
         fs::remove_all(output, error);
+    if (problem.empty() && !windows && log)
+        log->push_back("for Linux alone: "
+            + (parts.windows.empty() ? std::string("no Windows program is named")
+                                     : "there is no Windows program at " + parts.windows)
+            + ", so the disc has no autorun.exe or autorun.inf; to add them, run `bash scripts/build-windows.sh` in "
+              "autorun's source folder (or name the program with --windows-program) and pack again");
     return problem;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // autorun-pack: a disc folder (install.lis and the files it names) made into a disc that runs
-// on any x86-64 Linux with an X11 display and nothing installed. The result holds the
-// folder's files unchanged; beside them the kit's root program `autorun` and the folder
-// .autorun-kit with the launcher, every shared library it loads (the C library and the
+// on any x86-64 Linux with an X11 display and nothing installed, and on Windows. The result
+// holds the folder's files unchanged; beside them the kit's root program `autorun` and the
+// folder .autorun-kit with the launcher, every shared library it loads (the C library and the
 // dynamic loader included), Qt's xcb platform plugin and image format plugins, fonts and a
-// fontconfig configuration. OUTPUT is a folder, or an ISO 9660 image (Rock Ridge + Joliet,
-// written by xorriso) when its name ends in ".iso". Everything is checked before anything is
-// written; the result is built aside and moved into place only when complete, so a failure
-// leaves nothing behind and overwrites nothing.
+// fontconfig configuration; and, when the Windows launcher is built, `autorun.exe` and the
+// `autorun.inf` that makes Windows offer it and show the disc's icon and label. Without the
+// Windows launcher the disc is for Linux alone, and the log says so. OUTPUT is a folder, or an
+// ISO 9660 image (Rock Ridge + Joliet, written by xorriso) when its name ends in ".iso".
+// Everything is checked before anything is written; the result is built aside and moved into
+// place only when complete, so a failure leaves nothing behind and overwrites nothing.
 
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ struct KitParts
     std::string start;    // the statically linked root program
     std::string plugins;  // Qt's plugin folder
     std::string icudata;  // ICU's data library with only what the launcher uses; empty: the host's
+    std::string windows;  // the Windows launcher (a PE file); missing or empty: a disc for Linux alone
 };
 
 /// A volume label ISO 9660 allows: upper-case letters, digits and "_", at most 32 characters;
@@ -37,5 +40,6 @@ std::string isoLabel(const std::string &name);
 std::string checkPack(const PackOptions &options);
 
 /// Packs; returns an empty string on success, otherwise the error (and nothing is written).
-/// Progress lines go to `log`.
+/// A `parts.windows` that exists but is not a Windows program is an error. Progress lines go
+/// to `log`: what the disc holds, and whether it is for Linux alone.
 std::string pack(const PackOptions &options, const KitParts &parts, std::vector<std::string> *log = nullptr);

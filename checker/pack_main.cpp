@@ -1,4 +1,4 @@
-// autorun-pack [--label NAME] SOURCE OUTPUT: see pack.h.
+// autorun-pack [--label NAME] [--windows-program FILE] SOURCE OUTPUT: see pack.h.
 
 #include "checker/pack.h"
 
@@ -15,10 +15,15 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: autorun-pack [--label NAME] SOURCE OUTPUT\n"
+    std::fputs("usage: autorun-pack [--label NAME] [--windows-program FILE] SOURCE OUTPUT\n"
                "  SOURCE  a disc folder: install.lis and the files it names\n"
                "  OUTPUT  a new folder, or an ISO 9660 image when it ends in .iso\n"
-               "  --label the image's volume label (default: from SOURCE's name)\n",
+               "  --label the disc's name: the image's volume label and the label Windows shows\n"
+               "          (default: SOURCE's folder name)\n"
+               "  --windows-program FILE\n"
+               "          the Windows launcher, put on the disc as autorun.exe beside autorun.inf\n"
+               "          (default: " AUTORUN_KIT_WINDOWS ");\n"
+               "          when FILE does not exist, the disc is for Linux alone\n",
         stderr);
     return 2;
 }
@@ -28,11 +33,14 @@ int usage()
 int main(int argc, char *argv[])
 {
     PackOptions options;
+    std::string windows = AUTORUN_KIT_WINDOWS;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--label" && i + 1 < argc) {
             options.label = argv[++i];
+        } else if (argument == "--windows-program" && i + 1 < argc) {
+            windows = argv[++i];
         } else if (argument == "--help" || argument == "-h") {
             usage();
             return 0;
@@ -56,6 +64,7 @@ int main(int argc, char *argv[])
     parts.launcher = AUTORUN_KIT_LAUNCHER;
     parts.start = AUTORUN_KIT_START;
     parts.icudata = AUTORUN_KIT_ICUDATA;
+    parts.windows = windows;
     parts.plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
 
     std::vector<std::string> log;

@@ -12,6 +12,12 @@
 #                                  its text drawn (read back by OCR); FILE gets the screenshot
 #   kit_close WIN                  Close (Alt+C), then the launcher must end with status 0
 #   kit_no_information             fail when an "Information" box is open
+#   kit_check_windows DISC LOG EXE LABEL
+#                                  Windows' side of a packed disc: with EXE there, DISC's root
+#                                  holds it as autorun.exe beside an autorun.inf (exact bytes)
+#                                  that starts it and is labelled LABEL, and the pack's LOG lists
+#                                  both; without EXE, neither is there and LOG says the disc is
+#                                  for Linux alone and what to run to add them
 #
 # The demo's first document is DiskTidy's; KIT_WORDS are words of it that OCR must find.
 
@@ -79,4 +85,24 @@ kit_close() {
     xdotool windowactivate --sync "$win" key alt+c
     e2e_wait_exit "$E2E_PID"
     [ "$E2E_STATUS" = 0 ] || e2e_fail "the kit ended with status $E2E_STATUS (log: $(cat "$E2E_WORK/autorun.log"))"
+}
+
+kit_check_windows() {
+    local disc=$1 log=$2 exe=$3 label=$4
+    if [ -f "$exe" ]; then
+        cmp -s "$exe" "$disc/autorun.exe" || e2e_fail "the disc's autorun.exe is not $exe"
+        printf '[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe,0\r\nlabel=%s\r\n' "$label" >"$E2E_WORK/autorun.inf"
+        cmp -s "$E2E_WORK/autorun.inf" "$disc/autorun.inf" ||
+            e2e_fail "autorun.inf is not as expected: $(od -c "$disc/autorun.inf" | head -n 8)"
+        grep -q '^kit: autorun, \.autorun-kit (.*), autorun\.exe, autorun\.inf$' "$log" ||
+            e2e_fail "the pack's log does not list autorun.exe and autorun.inf: $(cat "$log")"
+        ! grep -q 'Linux alone' "$log" || e2e_fail "the pack says Linux alone with $exe there: $(cat "$log")"
+    else
+        [ ! -e "$disc/autorun.exe" ] && [ ! -e "$disc/autorun.inf" ] ||
+            e2e_fail "a disc for Linux alone holds autorun.exe or autorun.inf"
+        grep -qF "for Linux alone: there is no Windows program at $exe," "$log" &&
+            grep -qF 'run `bash scripts/build-windows.sh`' "$log" ||
+            e2e_fail "the pack does not say the disc is for Linux alone and how to add Windows: $(cat "$log")"
+        grep -q '^kit: autorun, \.autorun-kit (.*)$' "$log" || e2e_fail "the pack's log does not list the kit: $(cat "$log")"
+    fi
 }

@@ -5,10 +5,12 @@
 # way by absolute path, by relative path from its folder, from another working folder,
 # through a symbolic link, from a folder whose name holds blanks and ":", with and without a
 # HOME. autorun-check reports the same findings on the kit's folder as on the demo disc, and
-# the kit's files are as packing left them afterwards.
-# Usage: test_kit_folder.sh AUTORUN_PACK AUTORUN_CHECK DEMO_DISC WORKDIR
+# the kit's files are as packing left them afterwards. Windows' side: the built Windows
+# launcher WINDOWS_EXE as autorun.exe with its autorun.inf beside the kit, when it is built;
+# and with --windows-program naming a missing file, a disc for Linux alone that says so.
+# Usage: test_kit_folder.sh AUTORUN_PACK AUTORUN_CHECK DEMO_DISC WORKDIR WINDOWS_EXE
 set -uo pipefail
-pack=$1 check=$2 demo=$3 work=$4
+pack=$1 check=$2 demo=$3 work=$4 windows=$5
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/kit.sh"
 kit_need_tools bwrap tesseract
@@ -18,6 +20,17 @@ e2e_setup "$work"
 disc="$work/disc"
 "$pack" "$demo" "$disc" >"$work/pack.log" 2>&1 || e2e_fail "autorun-pack failed: $(cat "$work/pack.log")"
 [ -x "$disc/autorun" ] || e2e_fail "the kit has no executable autorun"
+kit_check_windows "$disc" "$work/pack.log" "$windows" demo
+if [ -f "$windows" ]; then
+    echo "ok: autorun.exe and autorun.inf beside the kit"
+else
+    echo "note: $windows is not built (bash scripts/build-windows.sh): the disc for Windows is not checked"
+fi
+linux_disc="$work/linux-disc"
+"$pack" --windows-program "$work/no-windows/autorun.exe" "$demo" "$linux_disc" >"$work/pack-linux.log" 2>&1 ||
+    e2e_fail "autorun-pack failed without a Windows program: $(cat "$work/pack-linux.log")"
+kit_check_windows "$linux_disc" "$work/pack-linux.log" "$work/no-windows/autorun.exe" demo
+echo "ok: without a Windows program, a disc for Linux alone that says so"
 # The root program runs without a shell or a C library: it must be statically linked.
 file_type=$(od -An -tx1 -j16 -N2 "$disc/autorun" | tr -d ' ')
 [ "$file_type" = 0200 ] || [ "$file_type" = 0300 ] || e2e_fail "autorun is no ELF executable"

@@ -22,6 +22,11 @@ echo "kept" >full/kept.txt
 echo "an image already" >old.iso
 mkdir -p withautorun && cp -R "$demo/." withautorun/ && echo "old" >withautorun/autorun
 mkdir -p withpipe && cp -R "$demo/." withpipe/ && mkfifo withpipe/docs/pipe
+mkdir -p withexe && cp -R "$demo/." withexe/ && echo "old" >withexe/AutoRun.EXE
+mkdir -p withinf && cp -R "$demo/." withinf/ && printf '[autorun]\r\nopen=setup.exe\r\n' >withinf/autorun.inf
+# Not Windows programs: a text file, and a DOS header whose PE header is missing.
+echo "a readme" >notpe.exe
+{ printf 'MZ'; head -c 58 /dev/zero; printf '\100\0\0\0'; head -c 64 /dev/zero; } >dosonly.exe
 chmod a-w readonly
 
 snapshot() { find "$area" -printf '%p %y %s %m %T@\n' | sort; }
@@ -40,6 +45,11 @@ rows=(
     "OUTPUT is SOURCE|SOURCE holds OUTPUT|disc disc/"
     "SOURCE has its own autorun|already holds \"autorun\"|withautorun out5"
     "SOURCE holds a pipe|neither a file nor a folder|withpipe out7"
+    "SOURCE has its own autorun.exe|already holds \"AutoRun.EXE\"|withexe out8"
+    "SOURCE has its own autorun.inf|already holds \"autorun.inf\"|withinf out9"
+    "Windows program is a text file|notpe.exe has no MZ header, so it is not a Windows program|--windows-program notpe.exe disc out10"
+    "Windows program without PE header|dosonly.exe has no PE header|--windows-program dosonly.exe disc out11.iso"
+    "Windows program is a folder|full is not a file|--windows-program full disc out12"
     "OUTPUT's folder missing|does not exist|disc nowhere/out6"
     "one argument|usage:|disc"
 )
