@@ -5,6 +5,7 @@
 // text extraction). The reader's first problem, if any, goes to standard error. Exit status
 // 1 when the file cannot be read or is not text.
 
+#include "platform/app/runtimedir.h"
 #include "platform/richtext/richtext.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/text/files.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
         int appArgc = 3;
         char name[] = "rtf2text", option[] = "-platform", platform[] = "offscreen";
         char *appArgv[] = {name, option, platform, nullptr};
+        KeepRuntimeDirUnmade();
         QGuiApplication application(appArgc, appArgv);
         QTextDocument document;
         if (loadRichText(bytes, document) != RichTextError::None) {

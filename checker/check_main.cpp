@@ -10,7 +10,7 @@
 #include "checker/cataloguecheck.h"
 
 #include "checker/preview.h"
-#include "platform/app/guardedapplication.h"
+#include "platform/app/runtimedir.h"
 
 #include <QApplication>
 
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     // Documents are laid out to be checked, never shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    IgnoreMissingRuntimeDirNotice();
+    KeepRuntimeDirUnmade(); // the checker writes nothing but its preview
     QApplication application(argc, argv);
 
     const CheckReport report = CheckCatalogue(folder, all || json ? Severity::Note : Severity::Warning);

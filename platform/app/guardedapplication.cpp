@@ -2,27 +2,6 @@
 
 #include "platform/app/application.h"
 
-#include <QtGlobal>
-
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-
-void dropRuntimeDirNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        return;
-    previousHandler(type, context, message);
-}
-
-} // namespace
-
-void IgnoreMissingRuntimeDirNotice()
-{
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && previousHandler == nullptr)
-        previousHandler = qInstallMessageHandler(dropRuntimeDirNotice);
-}
-
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {}

@@ -4,8 +4,8 @@
 // and SettleSystem right after the application object is made.
 //
 // Linux (systemstart_linux.cpp): the disc kit's hand-over (kitsettings.h), a clear message
-// and exit status 1 when there is no X11 display to open (Qt would abort), the runtime
-// folder's notice dropped, no session bus started for the program (sessionbus.h), and the
+// and exit status 1 when there is no X11 display to open (Qt would abort), no runtime folder
+// created (runtimedir.h), no session bus started for the program (sessionbus.h), and the
 // font configuration read on a second thread while the application object starts
 // (fontwarmup.h), awaited in SettleSystem.
 // Windows (systemstart_windows.cpp): a disc taken out of its drive, or a name on an empty

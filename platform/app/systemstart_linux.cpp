@@ -1,8 +1,8 @@
 #include "platform/app/systemstart.h"
 
 #include "platform/app/fontwarmup.h"
-#include "platform/app/guardedapplication.h"
 #include "platform/app/kitsettings.h"
+#include "platform/app/runtimedir.h"
 #include "platform/app/sessionbus.h"
 
 #include <QByteArray>
@@ -42,7 +42,7 @@ void StartSystem()
 {
     applyKitSettings(); // before anything reads or changes the environment
     requireDisplay();
-    IgnoreMissingRuntimeDirNotice();
+    KeepRuntimeDirUnmade();
     PreventSessionBusAutolaunch();
     g_warmUp = std::make_unique<FontConfigWarmUp>(); // after the kit has chosen the fonts
 }
@@ -51,4 +51,5 @@ void SettleSystem()
 {
     g_warmUp.reset(); // waits until the configuration has been read
     SettleSessionBus();
+    RestoreRuntimeDirEnvironment();
 }

@@ -28,7 +28,8 @@
 # display's lock: start it with {E2E_LOCK_FD}>&- as e2e_start does.
 #
 # The recording xdg-open writes each call's arguments to $E2E_WORK/xdg-open.log, one argument
-# per line, each call ended by a line "--". It opens nothing.
+# per line, each call ended by a line "--", and the TMPDIR and XDG_RUNTIME_DIR it was given to
+# $E2E_WORK/xdg-open.env, a line per call. It opens nothing.
 
 E2E_SKIP=77
 
@@ -208,6 +209,7 @@ e2e_setup() {
 #!/bin/sh
 for a in "\$@"; do printf '%s\n' "\$a"; done >>"$E2E_WORK/xdg-open.log"
 echo -- >>"$E2E_WORK/xdg-open.log"
+echo "TMPDIR=\${TMPDIR-(unset)} XDG_RUNTIME_DIR=\${XDG_RUNTIME_DIR-(unset)}" >>"$E2E_WORK/xdg-open.env"
 OPENER
     chmod +x "$E2E_WORK/bin/xdg-open"
     : >"$E2E_WORK/xdg-open.log"

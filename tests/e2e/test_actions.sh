@@ -5,7 +5,9 @@
 # launcher keeps no child) and the launcher goes on taking input. More Info on a document
 # whose name holds blanks, quotes, ";", "$(...)" and backquotes reaches the recording xdg-open
 # as one intact argument, and nothing in the name is ever run. Before that, the keyboard alone
-# opens the link in DiskTidy's document: Tab into the pane, Ctrl+Down, Enter.
+# opens the link in DiskTidy's document: Tab into the pane, Ctrl+Down, Enter. Started without
+# XDG_RUNTIME_DIR (a root shell, a CI job), the launcher creates no runtime folder of its own,
+# and what it starts gets the TMPDIR and XDG_RUNTIME_DIR it was started with.
 # Usage: test_actions.sh AUTORUN DEMO_DISC WORKDIR
 set -uo pipefail
 autorun=$1 demo=$2 work=$3
@@ -37,7 +39,13 @@ marker_is() { [ "$(cat "$marker" 2>/dev/null)" = "$expected_marker" ]; }
 opened_is() { [ "$(e2e_opened)" = "$expected_opened" ]; }
 no_children() { [ -z "$(ps --ppid "$E2E_PID" -o pid= 2>/dev/null)" ]; }
 
+runtime=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
 e2e_start "$disc"
+export XDG_RUNTIME_DIR=$runtime
+unset TMPDIR
 win=$(e2e_wait_window Install)
 xdotool windowactivate --sync "$win"
 
@@ -66,6 +74,10 @@ rm -f "$marker"
 xdotool key alt+i
 e2e_wait_for 20 marker_is || e2e_fail "the second Install did not run the setup"
 e2e_wait_for 20 no_children || e2e_fail "the launcher keeps a child process after the second Install"
+
+[ -z "$(ls -A "$work/tmp")" ] || e2e_fail "the launcher wrote into TMPDIR: $(ls -A "$work/tmp")"
+grep -qvxF "TMPDIR=$work/tmp XDG_RUNTIME_DIR=(unset)" "$E2E_WORK/xdg-open.env" &&
+    e2e_fail "a started program got another environment: $(cat "$E2E_WORK/xdg-open.env")"
 
 e2e_screenshot "$win" "$work/actions.png"
 xdotool key alt+c
