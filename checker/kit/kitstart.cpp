@@ -21,9 +21,19 @@ constexpr const char KitFolder[] = "/.autorun-kit";
 constexpr const char Loader[] = "/lib/ld-linux-x86-64.so.2";
 constexpr const char Launcher[] = "/launcher";
 constexpr const char KitVariable[] = "AUTORUN_KIT=";
-constexpr const char PreloadVariable[] = "AUTORUN_KIT_LD_PRELOAD=";
-constexpr const char Preload[] = "LD_PRELOAD=";
 constexpr std::size_t MaxPath = 4096;
+
+// Variables that make the dynamic loader load host libraries, built for the host's C library:
+// each moves aside under the kit's name, and the launcher gives it back to the programs it starts.
+struct Aside
+{
+    const char *name;
+    const char *aside;
+};
+constexpr Aside Asides[] = {
+    {"LD_PRELOAD=", "AUTORUN_KIT_LD_PRELOAD="},
+    {"LD_AUDIT=", "AUTORUN_KIT_LD_AUDIT="},
+};
 
 [[noreturn]] void fail(const char *what, const char *path, int error)
 {
@@ -52,8 +62,11 @@ int main(int argc, char *argv[])
 {
     static char self[MaxPath];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof self - 1)
-        fail("cannot find its own folder (is /proc mounted?)", nullptr, length < 0 ? errno : ENAMETOOLONG);
+    if (length > 0 && static_cast<std::size_t>(length) >= sizeof self - 1)
+        fail(
+            "the disc's folder has too long a path (more than 4096 bytes): copy the disc to a shorter one", nullptr, 0);
+    if (length <= 0)
+        fail("cannot find its own folder (is /proc mounted?)", nullptr, length < 0 ? errno : 0);
     self[length] = '\0';
 
     static char root[MaxPath], kit[MaxPath], loader[MaxPath], launcher[MaxPath];
@@ -65,9 +78,7 @@ int main(int argc, char *argv[])
     if (access(loader, F_OK) != 0)
         fail("the disc kit is incomplete, missing", loader, errno);
 
-    // The environment as it was, with the hand-over added. A preload list names host libraries
-    // built for the host's C library: it moves aside, and the launcher gives it back to the
-    // programs it starts.
+    // The environment as it was, with the hand-over added and the loader's variables aside.
     std::size_t count = 0;
     while (environ[count])
         ++count;
@@ -78,19 +89,25 @@ int main(int argc, char *argv[])
     std::size_t n = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char *entry = environ[i];
-        if (startsWith(entry, KitVariable) || startsWith(entry, PreloadVariable))
-            continue;
-        if (startsWith(entry, Preload)) {
-            const std::size_t size = std::strlen(PreloadVariable) + std::strlen(entry) - std::strlen(Preload) + 1;
+        bool handled = startsWith(entry, KitVariable);
+        for (const Aside &variable : Asides) {
+            if (handled || startsWith(entry, variable.aside)) {
+                handled = true;
+                break;
+            }
+            if (!startsWith(entry, variable.name))
+                continue;
+            const std::size_t size = std::strlen(variable.aside) + std::strlen(entry) - std::strlen(variable.name) + 1;
             char *moved = static_cast<char *>(std::malloc(size));
             if (!moved)
                 fail("out of memory", nullptr, ENOMEM);
-            std::strcpy(moved, PreloadVariable);
-            std::strcat(moved, entry + std::strlen(Preload));
+            std::strcpy(moved, variable.aside);
+            std::strcat(moved, entry + std::strlen(variable.name));
             environment[n++] = moved;
-            continue;
+            handled = true;
         }
-        environment[n++] = environ[i];
+        if (!handled)
+            environment[n++] = environ[i];
     }
     join(kitEntry, KitVariable, self);
     environment[n++] = kitEntry;

@@ -30,20 +30,30 @@ bool hasName(const char *entry, const char *name)
 bool applyKitSettings()
 {
     const char *kit = std::getenv(KitVariable);
-    const char *preload = std::getenv(KitPreloadVariable);
+    struct Aside
+    {
+        const char *variable;
+        const char *aside;
+        const char *value;
+    };
+    Aside asides[] = {{"LD_PRELOAD", KitPreloadVariable, std::getenv(KitPreloadVariable)},
+        {"LD_AUDIT", KitAuditVariable, std::getenv(KitAuditVariable)}};
     std::vector<std::string> started;
     for (char **entry = environ; *entry; ++entry) {
-        if (hasName(*entry, KitVariable) || hasName(*entry, KitPreloadVariable))
-            continue;
-        if (preload && hasName(*entry, "LD_PRELOAD"))
-            continue;
-        started.emplace_back(*entry);
+        bool kept = !hasName(*entry, KitVariable);
+        for (const Aside &aside : asides)
+            kept = kept && !hasName(*entry, aside.aside) && !(aside.value && hasName(*entry, aside.variable));
+        if (kept)
+            started.emplace_back(*entry);
     }
-    if (preload)
-        started.push_back(std::string("LD_PRELOAD=") + preload);
+    for (const Aside &aside : asides) {
+        if (aside.value)
+            started.push_back(std::string(aside.variable) + "=" + aside.value);
+    }
     const std::string program = kit ? kit : "";
     unsetenv(KitVariable);
-    unsetenv(KitPreloadVariable);
+    for (const Aside &aside : asides)
+        unsetenv(aside.aside);
     if (program.empty() || program.front() != '/')
         return false;
     setStartEnvironment(std::move(started));

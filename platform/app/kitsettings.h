@@ -9,9 +9,11 @@
 
 /// The variable the kit's root program sets to its own full path.
 inline constexpr const char *KitVariable = "AUTORUN_KIT";
-/// The variable the kit's root program moves a preload list into: preloaded host libraries
-/// are built for the host's C library, not the kit's. Restored for started programs.
+/// The variables the kit's root program moves the dynamic loader's LD_PRELOAD and LD_AUDIT
+/// into: the host libraries they name are built for the host's C library, not the kit's.
+/// Restored for started programs.
 inline constexpr const char *KitPreloadVariable = "AUTORUN_KIT_LD_PRELOAD";
+inline constexpr const char *KitAuditVariable = "AUTORUN_KIT_LD_AUDIT";
 /// The kit's folder beside the root program.
 inline constexpr const char *KitFolder = ".autorun-kit";
 

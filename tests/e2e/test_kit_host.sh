@@ -29,6 +29,9 @@ disc="$work/disc"
 "$pack" "$source_disc" "$disc" >"$work/pack.log" 2>&1 || e2e_fail "autorun-pack failed: $(cat "$work/pack.log")"
 
 record="$work/environment.json"
+# An audit library of the host's, as LD_AUDIT names one: the kit's loader must not load it.
+printf 'unsigned int la_version(unsigned int version) { return version; }\n' >"$work/audit.c"
+cc -shared -fPIC -o "$work/audit.so" "$work/audit.c" || e2e_fail "cannot build the audit library"
 libdir=$(dirname "$(readlink -f /usr/lib/x86_64-linux-gnu/libc.so.6)")
 hide=()
 for lib in "$libdir"/libQt6*.so.6; do
@@ -38,7 +41,8 @@ done
 started=(
     "DISPLAY=$DISPLAY" "HOME=$HOME" "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "PATH=$PATH" "LANG=C.UTF-8"
     "KIT_TEST_RECORD=$record" "PWD=$work"
-    "LD_LIBRARY_PATH=$libdir" "LD_PRELOAD=$libdir/libm.so.6" "QT_PLUGIN_PATH=$libdir/qt6/plugins"
+    "LD_LIBRARY_PATH=$libdir" "LD_PRELOAD=$libdir/libm.so.6" "LD_AUDIT=$work/audit.so"
+    "QT_PLUGIN_PATH=$libdir/qt6/plugins"
     "QT_QPA_PLATFORM=wayland" "FONTCONFIG_FILE=/etc/fonts/fonts.conf" "XKB_CONFIG_ROOT=/usr/share/X11/xkb"
 )
 for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do # an instrumented build's settings
