@@ -60,6 +60,9 @@ _e2e_cleanup() {
         _e2e_stop "${pids[i]}"
     done
     E2E_PIDS=""
+    # Sockets live in a short folder of the test's own (see e2e_setup).
+    [ -z "${E2E_SOCKETS:-}" ] || rm -rf "$E2E_SOCKETS"
+    E2E_SOCKETS=""
     # The display number is free again once its server has gone.
     if [ -n "${E2E_LOCK_FD:-}" ]; then
         exec {E2E_LOCK_FD}>&-
@@ -214,8 +217,11 @@ OPENER
     chmod +x "$E2E_WORK/bin/xdg-open"
     : >"$E2E_WORK/xdg-open.log"
     export PATH="$E2E_WORK/bin:$PATH"
-    # Keep the program's own settings and caches out of the user's home.
-    export XDG_RUNTIME_DIR="$E2E_WORK/runtime" HOME="$E2E_WORK/home"
+    # Keep the program's own settings and caches out of the user's home. Sockets (the runtime
+    # folder's, the test's own session bus) need a short path, which a deep build folder is not:
+    # they go into a folder of the test's own under /tmp, removed at the end.
+    E2E_SOCKETS=$(mktemp -d /tmp/autorun-e2e.XXXXXX) || e2e_fail "cannot make a folder under /tmp"
+    export XDG_RUNTIME_DIR="$E2E_SOCKETS/runtime" HOME="$E2E_WORK/home"
     mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
     chmod 700 "$XDG_RUNTIME_DIR"
     unset QT_QPA_PLATFORM
@@ -254,13 +260,13 @@ e2e_start_accessibility() {
     done
     # A bus with no services to start: nothing runs on it that the test did not start itself.
     local conf="$E2E_WORK/session-bus.conf" address="$E2E_WORK/session-bus.address"
-    mkdir -p "$E2E_WORK/bus"
+    mkdir -p "$E2E_SOCKETS/bus"
     cat >"$conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:dir=$E2E_WORK/bus</listen>
+  <listen>unix:dir=$E2E_SOCKETS/bus</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
