@@ -96,8 +96,8 @@ private slots:
     void everyTriggerActsOnce_data();
     void everyTriggerActsOnce();
     void singleViewActsOnTheItemOnShow();
-    void webAddressesAreRecognisedByTheirFirstLetters_data();
-    void webAddressesAreRecognisedByTheirFirstLetters();
+    void addressesAreRecognisedByTheirFirstLetters_data();
+    void addressesAreRecognisedByTheirFirstLetters();
     void documentLinksOpenThroughTheShell_data();
     void documentLinksOpenThroughTheShell();
 };
@@ -136,8 +136,7 @@ void tst_ItemActions::actsOnTheSelectedItem_data()
         << 1 << 0 << false << "@docs/c notes.html" << "" << 0 << none;
     QTest::newRow("bare host name is a file on the disc") << 2 << 0 << false << "@www.d.example" << "" << 0 << none;
     QTest::newRow("shorter than five characters is a file") << 2 << 1 << false << "@ht:x" << "" << 0 << none;
-    QTest::newRow("mail address is a file on the disc")
-        << 2 << 2 << false << "@mailto:f@example.com" << "" << 0 << none;
+    QTest::newRow("mail address unchanged") << 2 << 2 << false << "mailto:f@example.com" << "" << 0 << none;
     QTest::newRow("empty last tab more info: range error")
         << 3 << 0 << false << "" << "" << 0 << QStringList{"List index out of bounds (8)"};
 }
@@ -317,10 +316,10 @@ void tst_ItemActions::singleViewActsOnTheItemOnShow()
     QCOMPARE(disc.shell.requests[2].file, disc.basepath() + "setup.exe");
 }
 
-void tst_ItemActions::webAddressesAreRecognisedByTheirFirstLetters_data()
+void tst_ItemActions::addressesAreRecognisedByTheirFirstLetters_data()
 {
     QTest::addColumn<QByteArray>("moreinfo");
-    QTest::addColumn<bool>("web");
+    QTest::addColumn<bool>("address");
     QTest::newRow("http") << QByteArray("http://x") << true;
     QTest::newRow("HTTP") << QByteArray("HTTP://x") << true;
     QTest::newRow("mixed case") << QByteArray("hTTp:x") << true;
@@ -328,6 +327,10 @@ void tst_ItemActions::webAddressesAreRecognisedByTheirFirstLetters_data()
     QTest::newRow("https") << QByteArray("https://x") << true;
     QTest::newRow("HTTPS mixed") << QByteArray("HttPs://x") << true;
     QTest::newRow("exactly https:") << QByteArray("https:") << true;
+    QTest::newRow("mailto") << QByteArray("mailto:sales@example.com") << true;
+    QTest::newRow("MAILTO mixed") << QByteArray("MailTo:sales@example.com") << true;
+    QTest::newRow("mail without colon") << QByteArray("mailto//sales@example.com") << false;
+    QTest::newRow("mail without scheme") << QByteArray("sales@example.com") << false;
     QTest::newRow("shorter") << QByteArray("http") << false;
     QTest::newRow("no colon") << QByteArray("httpx://x") << false;
     QTest::newRow("httpss") << QByteArray("httpss://x") << false;
@@ -337,11 +340,11 @@ void tst_ItemActions::webAddressesAreRecognisedByTheirFirstLetters_data()
     QTest::newRow("non-ASCII letters stay") << QByteArray("\xe8ttp:x") << false;
 }
 
-void tst_ItemActions::webAddressesAreRecognisedByTheirFirstLetters()
+void tst_ItemActions::addressesAreRecognisedByTheirFirstLetters()
 {
     QFETCH(QByteArray, moreinfo);
-    QFETCH(bool, web);
-    QCOMPARE(isWebAddress(moreinfo.toStdString()), web);
+    QFETCH(bool, address);
+    QCOMPARE(isAddress(moreinfo.toStdString()), address);
 }
 
 // clang-format off
