@@ -2,7 +2,8 @@
 """Times whole processes: each program is started RUNS times, alternating, on the current
 display; prints the median wall time from start to exit (the programs end right after their
 first paint), the median CPU time (user + system; steadier than wall time on a busy machine)
-and the median peak resident memory. Usage: startup.py RUNS NAME=COMMAND..."""
+and the median peak resident memory. A COMMAND is split at blanks ("wine bare.exe").
+Usage: startup.py RUNS NAME=COMMAND..."""
 import os
 import statistics
 import subprocess
@@ -23,15 +24,15 @@ def run_once(command):
 
 def main():
     runs = int(sys.argv[1])
-    programs = [arg.split("=", 1) for arg in sys.argv[2:]]
+    programs = [(name, command.split()) for name, command in (arg.split("=", 1) for arg in sys.argv[2:])]
     times = {name: [] for name, _ in programs}
     memory = {name: [] for name, _ in programs}
     cpu = {name: [] for name, _ in programs}
     for name, command in programs:  # one warm-up run each: the file cache, the fonts
-        run_once([command])
+        run_once(command)
     for _ in range(runs):
         for name, command in programs:
-            elapsed, rss, cpu_time = run_once([command])
+            elapsed, rss, cpu_time = run_once(command)
             times[name].append(elapsed)
             memory[name].append(rss)
             cpu[name].append(cpu_time)

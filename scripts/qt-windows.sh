@@ -22,18 +22,21 @@ upstream="${upstream#*:}"
 
 toolchain_src="$here/cmake/mingw-w64-x86_64.cmake"
 
-# Everything the launcher does not use is left out: other modules, OpenGL and Direct2D, image
-# formats other than BMP and PNG, ICU (code pages come from Windows itself), dialogs it never shows.
+# Everything the launcher does not use is left out: other modules, OpenGL, Direct2D and the
+# DirectWrite font database (GDI's serves; Qt references the DirectWrite one without building it
+# when Direct2D is left out), image formats other than BMP, PNG, JPEG (pictures in documents)
+# and ICO, ICU (code pages come from Windows itself), dialogs it never shows.
 options=(
     -static -release -optimize-size
     -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
     -qt-host-path /usr
     -nomake examples -nomake tests
     -no-icu -no-opengl -no-dbus -no-freetype -no-fontconfig -no-zstd
-    -no-libjpeg -no-gif -qt-libpng -qt-zlib -qt-pcre -qt-harfbuzz
+    -qt-libjpeg -no-gif -qt-libpng -qt-zlib -qt-pcre -qt-harfbuzz
     -no-feature-network -no-feature-sql -no-feature-xml -no-feature-testlib
     -no-feature-printsupport -no-feature-concurrent
-    -no-feature-tabletevent -no-feature-direct2d -no-feature-vulkan -no-feature-sessionmanager
+    -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3 -no-feature-vulkan
+    -no-feature-sessionmanager
     -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
     -no-feature-filedialog -no-feature-colordialog -no-feature-fontdialog -no-feature-inputdialog
     -no-feature-errormessage -no-feature-progressdialog -no-feature-wizard
@@ -82,6 +85,9 @@ else
     echo "qt-windows: building Qt $version for Windows into $prefix (about 40 minutes the first time)"
     (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
     src="$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)"
+    # The native style includes the input dialog's header whether or not Qt has the dialog.
+    sed -i 's|^#include <qinputdialog.h>$|#if QT_CONFIG(inputdialog)\n#include <qinputdialog.h>\n#endif|' \
+        "$src/src/plugins/styles/windowsvista/qwindowsvistastyle_p_p.h"
 
     # The installed Qt keeps the toolchain file's absolute path: keep a copy beside it.
     cp "$toolchain_src" "$prefix/mingw-w64-x86_64.cmake"

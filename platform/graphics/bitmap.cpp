@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -67,12 +68,14 @@ bool isWindowsHeaderSize(quint32 headerSize)
 }
 
 // Compressed pixels: every run and every absolute block must lie inside its row and inside
-// the image, and an absolute block's bytes must be in the file. Data that ends without the
-// end-of-bitmap mark leaves the rest undefined, as a delta or an early end does.
-bool rleStaysInside(const QByteArray &bytes, qint64 pos, qint64 width, qint64 height, bool fourBit)
+// the image, and an absolute block's bytes must be in the file. Gives the bytes read up to and
+// including the end-of-bitmap mark (or to the end of the file), or -1 when a code leaves the
+// image. Data that ends early leaves the rest undefined, as a delta or an end of line does.
+qint64 rleDataLength(const QByteArray &bytes, qint64 start, qint64 width, qint64 height, bool fourBit)
 {
     const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
     const qint64 size = bytes.size();
+    qint64 pos = start;
     qint64 x = 0;
     qint64 y = 0;
     while (pos + 1 < size) {
@@ -81,35 +84,46 @@ bool rleStaysInside(const QByteArray &bytes, qint64 pos, qint64 width, qint64 he
         pos += 2;
         if (count > 0) {
             if (y >= height || x + count > width)
-                return false;
+                return -1;
             x += count;
         } else if (code == 0) { // end of line
             x = 0;
             ++y;
         } else if (code == 1) { // end of bitmap
-            return true;
+            break;
         } else if (code == 2) { // delta
             if (pos + 1 >= size)
-                return false;
+                return -1;
             x += b[pos];
             y += b[pos + 1];
             pos += 2;
             if (x > width || y > height)
-                return false;
+                return -1;
         } else { // absolute block of `code` pixels, padded to an even number of bytes
             const qint64 dataBytes = fourBit ? (code + 1) / 2 : code;
             if (y >= height || x + code > width || pos + dataBytes > size)
-                return false;
+                return -1;
             x += code;
             pos += dataBytes + (dataBytes & 1);
         }
     }
-    return true;
+    return std::min(pos, size) - start;
 }
+
+// The most pixels compressed data may claim per byte read. A two-byte run describes at most
+// 255 pixels, so an encoder that writes every pixel stays under 128 per byte; twice that
+// leaves room for the end-of-line and delta codes that skip a picture's background. The rest
+// of a claimed picture would be pixels the file does not describe: a file of a kilobyte that
+// claims 5792 x 5792 pixels and holds only the end mark would cost a picture of 33 million.
+constexpr qint64 kRlePixelsPerByte = 256;
+// Pictures up to this many pixels (256 x 256) cost next to nothing whatever their data holds:
+// small pictures that are mostly background are accepted as they are.
+constexpr qint64 kRleFreePixels = 256 * 256;
 
 // What Qt's reader would accept but is not a valid bitmap: uncompressed pixel data cut short
 // (the reader would make up the rest, so a tiny file could become an image of any size), and
-// compressed data that runs outside the image or is stored top-down. Headers it can't read
+// compressed data that runs outside the image, is stored top-down, or describes far fewer
+// pixels than it claims: the work a bitmap can cause is bounded by its size. Headers it can't read
 // are left to the reader, which refuses them.
 bool pixelDataPlausible(const QByteArray &bytes)
 {
@@ -148,8 +162,14 @@ bool pixelDataPlausible(const QByteArray &bytes)
         const qint64 stride = (width * bitCount + 31) / 32 * 4;
         return (size - dataStart) / stride >= height;
     }
-    if (windows && ((compression == BiRle8 && bitCount == 8) || (compression == BiRle4 && bitCount == 4)))
-        return !topDown && rleStaysInside(bytes, dataStart, width, height, compression == BiRle4);
+    // Run-length compression has the same numbers in both header families, and the reader
+    // decodes it under either.
+    if ((compression == BiRle8 && bitCount == 8) || (compression == BiRle4 && bitCount == 4)) {
+        if (topDown)
+            return false;
+        const qint64 length = rleDataLength(bytes, dataStart, width, height, compression == BiRle4);
+        return length >= 0 && width * height <= std::max(kRleFreePixels, kRlePixelsPerByte * length);
+    }
     return true;
 }
 
@@ -305,7 +325,7 @@ HPALETTE TBitmap::Palette() const
 {
     if (m_image.isNull() || m_image.colorCount() == 0)
         return 0;
-    return static_cast<HPALETTE>(m_image.cacheKey()) | 1u;
+    return HPALETTE(static_cast<std::uintptr_t>(m_image.cacheKey()) | 1u);
 }
 
 void TBitmap::Draw(QPainter &painter, const QRect &rect) const

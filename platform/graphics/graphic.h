@@ -4,14 +4,18 @@
 // that the window showing it is asked to realise. Graphics are values: Clone makes a copy.
 
 #include <QRect>
+#include <qwindowdefs.h>
 
 #include <cstdint>
 #include <memory>
 
 class QPainter;
 
-/// Identity of a graphic's colour table; 0 means none.
+/// Identity of a graphic's colour table; 0 means none. Windows declares the handle type itself
+/// (an opaque pointer); the value is an identity there too, never handed to the system.
+#ifndef Q_OS_WIN
 using HPALETTE = std::uintptr_t;
+#endif
 
 class TGraphic
 {
