@@ -9,6 +9,10 @@ out="${1:-build-windows}"
 bash scripts/qt-windows.sh
 qt="$(bash scripts/qt-windows.sh --prefix)"
 echo "== Windows build ($out/, Qt from $qt)"
+# A folder configured against another Qt (other options, another version) starts afresh.
+if [ -f "$out/CMakeCache.txt" ] && ! grep -qF "$qt/lib/cmake/Qt6/qt.toolchain.cmake" "$out/CMakeCache.txt"; then
+    rm -rf "$out"
+fi
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DAUTORUN_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" >/dev/null
 cmake --build "$out" -j "$(nproc)"
