@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QTest>
 
 #include <string>
@@ -19,6 +20,8 @@ private slots:
     void readsAsStaticTextWithTheShownCaption();
     void showsTheSameOfAnEndlessCaption_data();
     void showsTheSameOfAnEndlessCaption();
+    void sizesToAnEndlessCaptionAsFarAsTheScreensShow_data();
+    void sizesToAnEndlessCaptionAsFarAsTheScreensShow();
 };
 
 // clang-format off
@@ -122,6 +125,42 @@ void tst_Label::showsTheSameOfAnEndlessCaption()
     };
     // 8 KB more than fill the label, and are drawn whole.
     QCOMPARE(shown(endless), shown(endless.substr(0, 8 * 1024)));
+}
+
+// Sized to its text, a label with an endless caption grows no larger than the screens and lays
+// out only the start that fills it: it looks as it does with the first 64 KB of the caption,
+// and what it holds for the screen and for assistive technology is that start.
+void tst_Label::sizesToAnEndlessCaptionAsFarAsTheScreensShow_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("wrapped") << true;
+    QTest::newRow("one line") << false;
+}
+
+void tst_Label::sizesToAnEndlessCaptionAsFarAsTheScreensShow()
+{
+    QFETCH(bool, wrap);
+    std::string endless;
+    while (endless.size() < 4 * 1024 * 1024)
+        endless += "Photo studio edits and prints ";
+    auto label = [wrap](const std::string &caption) {
+        auto shown = std::make_unique<TLabel>();
+        shown->setWordWrap(wrap);
+        shown->resize(300, 20);
+        shown->setCaption(caption);
+        return shown;
+    };
+    const auto whole = label(endless);
+    const auto start = label(endless.substr(0, 64 * 1024));
+    const QSize screens = whole->screen()->virtualGeometry().size();
+    QCOMPARE(whole->size(), start->size());
+    QCOMPARE(wrap ? whole->height() : whole->width(), wrap ? screens.height() : screens.width());
+    QCOMPARE(whole->grab().toImage(), start->grab().toImage());
+
+    const QString held = whole->displayText();
+    QVERIFY2(held.size() > 1000 && held.size() < 1024 * 1024, qPrintable(QString::number(held.size())));
+    QVERIFY(endless.starts_with(held.toStdString()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(whole.get())->text(QAccessible::Name), held);
 }
 
 QTEST_MAIN(tst_Label)

@@ -103,6 +103,7 @@ private slots:
     void rowRulesDifferWithOneTabAfterItems();
     void singleItemFirstTabIsLaidOutInTheRestoredWindow_data();
     void singleItemFirstTabIsLaidOutInTheRestoredWindow();
+    void endlessTitleAndDescriptionShowTheirStart();
     void missingRtfKeepsThePaneAndWhatWasSetBefore();
     void loadingStoppedAtAnErrorKeepsTheStoredLayout();
     void missingCatalogueEndsTheProgramBeforeAnyWindow_data();
@@ -364,6 +365,52 @@ void tst_LauncherWindow::singleItemFirstTabIsLaidOutInTheRestoredWindow()
     QTRY_COMPARE(form->frameGeometry(), QRect(93, 111, 693, 385));
     QCOMPARE(form->SGrpPl->height(), panelHeight);
     QCOMPARE(form->Slbl2->height(), slbl2Height);
+}
+
+// A large tab whose title and description are megabytes long (a hostile disc's): the view
+// shows what it shows for their first 64 KB, and the labels and the picture's name hold only
+// about what can be seen, not the megabytes.
+void tst_LauncherWindow::endlessTitleAndDescriptionShowTheirStart()
+{
+    std::string words;
+    while (words.size() < 4 * 1024 * 1024)
+        words += "Photo studio edits and prints the pictures of a family archive ";
+    const auto largeTab = [&words](std::size_t length) {
+        const QByteArray text = QByteArray::fromStdString(words.substr(0, length));
+        return "0,S,Big\n1\n2,TITLE," + text + "\n2,DESCRIPTION," + text + "\n";
+    };
+    QImage startShown;
+    {
+        LauncherDisc disc;
+        disc.catalogue(largeTab(64 * 1024));
+        auto form = std::make_unique<TForm1>();
+        show(*form);
+        startShown = form->SGrpPl->grab().toImage();
+    }
+    LauncherDisc disc;
+    disc.catalogue(largeTab(words.size()));
+    auto form = std::make_unique<TForm1>();
+    QVERIFY(disc.errors().empty());
+    show(*form);
+    const QImage shown = form->SGrpPl->grab().toImage();
+    QCOMPARE(shown, startShown);
+    // Not an empty panel: blue letters on black.
+    int letterPixels = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            letterPixels += qBlue(shown.pixel(x, y)) > 128 && qRed(shown.pixel(x, y)) < 64;
+    }
+    QVERIFY(letterPixels > 1000);
+
+    const QString title = form->SLbl1->displayText();
+    const QString description = form->Slbl2->displayText();
+    for (const QString &held : {title, description}) {
+        QVERIFY2(held.size() > 100 && held.size() < 256 * 1024, qPrintable(QString::number(held.size())));
+        QVERIFY(words.starts_with(held.toStdString()));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->SLbl1)->text(QAccessible::Name), title);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Slbl2)->text(QAccessible::Name), description);
+    QCOMPARE(form->SImg->accessibleName(), title);
 }
 
 void tst_LauncherWindow::missingRtfKeepsThePaneAndWhatWasSetBefore()

@@ -6,7 +6,11 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
 
 TLabel::TLabel(QWidget *parent)
     : QWidget(parent)
@@ -74,7 +78,15 @@ QString TLabel::stripAccelerators(const QString &text)
 
 QString TLabel::displayText() const
 {
-    return stripAccelerators(toDisplay(m_caption));
+    return stripAccelerators(toDisplay(laidOutCaption(size())));
+}
+
+std::string_view TLabel::laidOutCaption(QSize size) const
+{
+    const int lineSpacing = std::max(QFontMetrics(font()).lineSpacing(), 1);
+    const auto lines = static_cast<std::size_t>(std::max(size.height(), 0) / lineSpacing) + 2;
+    const auto perLine = 8 * (static_cast<std::size_t>(std::max(size.width(), 0)) + 64);
+    return headOf(m_caption, lines * perLine);
 }
 
 int TLabel::textFlags() const
@@ -112,16 +124,19 @@ void TLabel::adjustBounds()
 {
     if (!m_autoSize)
         return;
-    // A caption longer than any screen shows is measured by its first part.
-    const QString text = toDisplay(headOf(m_caption, 256 * 1024));
-    const int h = textHeight(text, font(), width(), m_wordWrap);
+    // Measured by the part of the caption that a label as large as the screens shows: no more
+    // of it can be seen, and a label that grew past them would lay out far more at every paint.
+    const QScreen *shownOn = screen();
+    const QSize screens = shownOn ? shownOn->virtualGeometry().size() : QSize(0, 0);
+    const QFontMetrics metrics(font());
+    const QString text = toDisplay(laidOutCaption(QSize(m_wordWrap ? width() : screens.width(), screens.height())));
+    const int h = std::min(textHeight(text, font(), width(), m_wordWrap), std::max(screens.height(), metrics.height()));
     if (m_wordWrap) {
         if (h != height())
             SetControlHeight(this, h);
         return;
     }
-    const QFontMetrics metrics(font());
-    const int w = metrics.horizontalAdvance(stripAccelerators(text));
+    const int w = std::min(metrics.horizontalAdvance(stripAccelerators(text)), screens.width());
     resize(w, h);
 }
 
@@ -132,16 +147,14 @@ void TLabel::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void TLabel::paintEvent(QPaintEvent *)
+void TLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (m_color.isValid())
         painter.fillRect(rect(), m_color);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    // Lines show from the top: what follows the lines that fit is never seen. A line holds at
-    // most a character per pixel, each of up to 4 bytes and maybe a "&" before it.
-    const std::size_t lines = static_cast<std::size_t>(height() / std::max(painter.fontMetrics().lineSpacing(), 1)) + 2;
-    const std::size_t room = 8 * lines * (static_cast<std::size_t>(width()) + 64);
-    painter.drawText(rect(), textFlags(), toDisplay(headOf(m_caption, room)));
+    // Lines show from the top: what follows the lines that reach the painted area is never seen.
+    const int bottom = std::min(height(), event->rect().bottom() + 1);
+    painter.drawText(rect(), textFlags(), toDisplay(laidOutCaption(QSize(width(), bottom))));
 }

@@ -5,11 +5,16 @@
 // its text (with WordWrap only the height changes, at the current width; an empty caption
 // counts as one line). A label never takes keyboard focus. Assistive technology reads it as
 // static text with the caption as shown.
+//
+// A label lays out only what can be shown: of a caption longer than that (a disc's 10 MB
+// title), the start that fills the label. AutoSize measures the start that would fill the
+// screens (at the label's width when it wraps), so the label never grows past them.
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <string_view>
 
 enum TAlignment
 {
@@ -36,7 +41,8 @@ public:
     void setColor(const QColor &color);
     void setFontColor(const QColor &color);
 
-    /// The caption as the screen shows it: accelerator marks removed, "&&" as "&".
+    /// The caption as the screen shows it: accelerator marks removed, "&&" as "&"; of a caption
+    /// longer than the label can show, the start it lays out.
     QString displayText() const;
     /// Height in pixels of text in font, wrapped at width when wrap is set (one line when empty).
     static int textHeight(const QString &text, const QFont &font, int width, bool wrap);
@@ -50,6 +56,10 @@ protected:
 private:
     int textFlags() const;
     void adjustBounds();
+    /// The start of the caption that a label of this size lays out: its lines from the top,
+    /// each of at most a character per pixel, each character up to 4 bytes and maybe a "&"
+    /// before it, and two lines more. What follows is never seen.
+    std::string_view laidOutCaption(QSize size) const;
     std::string m_caption;
     TAlignment m_alignment = taLeftJustify;
     bool m_wordWrap = false;
