@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <map>
+
 namespace {
 
 // Pictures in list views and in tabs whose mode is not exactly "S" are this size.
@@ -100,17 +102,39 @@ struct Loader
 
     void picture(const std::string &name)
     {
-        // The temporary bitmap is released on every path; on failure the item keeps the
-        // picture it had.
-        TBitmap loaded;
-        loaded.LoadFromFile(DiscPath(catalogue.basepath, name));
+        // On failure the item keeps the picture it had.
+        const std::string path = DiscPath(catalogue.basepath, name);
+        Decoded &decoded = decodedPictures[path];
         auto picture = std::make_unique<TBitmap>();
-        if (displayMode == "S")
-            picture->Assign(loaded);
-        else
-            picture->StretchFrom(loaded, kSmallPictureSide, kSmallPictureSide);
+        if (displayMode == "S") {
+            if (decoded.full.Empty())
+                decoded.full.LoadFromFile(path);
+            picture->Assign(decoded.full);
+        } else {
+            if (decoded.small.Empty()) {
+                // The temporary bitmap is released on every path.
+                TBitmap loaded;
+                if (decoded.full.Empty())
+                    loaded.LoadFromFile(path);
+                decoded.small.StretchFrom(
+                    decoded.full.Empty() ? loaded : decoded.full, kSmallPictureSide, kSmallPictureSide);
+            }
+            picture->Assign(decoded.small);
+        }
         current->picture = std::move(picture);
     }
+
+    // Each picture file as decoded, by its path on the disc (the disc does not change while it
+    // is read): items that name a file again share its pixels (nothing draws into an item's
+    // picture). The full size is kept once an item shows it, so it costs nothing the items do
+    // not hold anyway; a list needs only the shrunk copy. A file is decoded once for each of
+    // the two sizes at most.
+    struct Decoded
+    {
+        TBitmap full;
+        TBitmap small;
+    };
+    std::map<std::string, Decoded> decodedPictures {};
 
     void run(const TStringList &lines, CatalogueObserver *lineObserver)
     {

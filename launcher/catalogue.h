@@ -76,7 +76,8 @@ public:
 /// and for every line acts as the catalogue grammar says, calling addTab with each tab line's
 /// caption when the tab is appended. catalogue.basepath must be set; items and tabcount are
 /// as FormCreate left them. Throws EFOpenError or EInvalidGraphic at the failing line; what
-/// was read before stays. Setting up the first view is the window's part.
+/// was read before stays. Setting up the first view is the window's part. A picture file
+/// named again is not read again: the items share its pixels.
 void LoadCatalogue(TCatalogue &catalogue, const std::string &path,
     const std::function<void(const std::string &caption)> &addTab, CatalogueObserver *observer = nullptr);
 

@@ -97,6 +97,8 @@ private slots:
     void bitfieldPixels();
     void compressedAndShortPixels_data();
     void compressedAndShortPixels();
+    void compressedDataBoundsThePicture_data();
+    void compressedDataBoundsThePicture();
     void loadFromFileErrors_data();
     void loadFromFileErrors();
     void cleanupTestCase();
@@ -222,6 +224,45 @@ QByteArray makeBitmap(int headerSize, int width, int height, int bitCount, quint
     return "BM" + le32(offset + quint32(pixels.size())) + le32(0) + le32(offset) + info + extra + pixels;
 }
 
+// A full 256-entry palette: entry i is grey level i.
+QList<quint32> grayPalette()
+{
+    QList<quint32> gray;
+    for (quint32 i = 0; i < 256; ++i)
+        gray << (i | i << 8 | i << 16);
+    return gray;
+}
+
+// The same file under a 64-byte OS/2 2.x info header (its first 40 bytes read as Windows' do).
+QByteArray withOs2Header(QByteArray file)
+{
+    auto setLe32 = [&file](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = char(v >> (8 * i));
+    };
+    quint32 offset = 0;
+    for (int i = 0; i < 4; ++i)
+        offset |= quint32(quint8(file[10 + i])) << (8 * i);
+    file.insert(14 + 40, QByteArray(24, '\0'));
+    setLe32(14, 64);
+    setLe32(2, quint32(file.size()));
+    setLe32(10, offset + 24);
+    return file;
+}
+
+// Run-length data that covers every row of width x height with runs of at most 255 pixels of
+// colour 1, as an encoder that writes every pixel does; each row ends with an end of line.
+QByteArray everyPixelInRuns(int width, int height, bool fourBit)
+{
+    QByteArray data;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; x += 255)
+            data += char(std::min(255, width - x)) + QByteArray(1, fourBit ? '\x11' : '\x01');
+        data += QByteArray("\x00\x00", 2);
+    }
+    return data + QByteArray("\x00\x01", 2);
+}
+
 } // namespace
 
 void tst_Bitmap::bitfieldPixels_data()
@@ -285,9 +326,7 @@ void tst_Bitmap::compressedAndShortPixels_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<QRgb>>("pixels"); // top row first, left to right; empty: rejected
-    QList<quint32> gray; // a full 256-entry palette, entry i is grey level i
-    for (quint32 i = 0; i < 256; ++i)
-        gray << (i | i << 8 | i << 16);
+    const QList<quint32> gray = grayPalette();
     const auto rle8 = [&](int width, int height, const QByteArray &data) {
         return makeBitmap(40, width, height, 8, 1, gray, {data});
     };
@@ -307,6 +346,8 @@ void tst_Bitmap::compressedAndShortPixels_data()
         << rle8(8, 1, QByteArray("\x00\x05\x01\x02", 4)) << QList<QRgb> {};
     QTest::newRow("rle8 delta out of the image rejected")
         << rle8(2, 2, QByteArray("\x00\x02\x01\x05\x00\x01", 6)) << QList<QRgb> {};
+    QTest::newRow("rle8 under an OS/2 2.x header")
+        << withOs2Header(rle8(3, 1, QByteArray("\x03\x02\x00\x01", 4))) << QList<QRgb> {g2, g2, g2};
     QTest::newRow("rle8 stored top-down rejected")
         << makeBitmap(40, 1, -1, 8, 1, gray, {QByteArray("\x01\x01\x00\x01", 4)}) << QList<QRgb> {};
     QTest::newRow("24-bit pixels cut short rejected")
@@ -329,6 +370,49 @@ void tst_Bitmap::bitfieldPixels()
 void tst_Bitmap::compressedAndShortPixels()
 {
     verifyPixels();
+}
+
+// Compressed data bounds the picture it may claim: about twice what runs of 255 pixels can
+// describe (a picture of 256 x 256 or less is always accepted). A 1 KB file claiming 5792 x 5792
+// pixels with nothing but the end-of-bitmap mark once cost a second and 200 MB per item naming it.
+void tst_Bitmap::compressedDataBoundsThePicture_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size"); // empty: rejected
+    const QList<quint32> gray = grayPalette();
+    const QList<quint32> sixteen = gray.mid(0, 16);
+    const auto rle8 = [&](int width, int height, const QByteArray &data) {
+        return makeBitmap(40, width, height, 8, 1, gray, {data});
+    };
+    const auto rle4 = [&](int width, int height, const QByteArray &data) {
+        return makeBitmap(40, width, height, 4, 2, sixteen, {data});
+    };
+    const QByteArray endMark("\x00\x01", 2);
+    QTest::newRow("rle8 1 KB claiming 5792 x 5792, only the end mark") << rle8(5792, 5792, endMark) << QSize();
+    QTest::newRow("rle4 claiming 5792 x 5792, only the end mark") << rle4(5792, 5792, endMark) << QSize();
+    QTest::newRow("rle8 under an OS/2 header, only the end mark")
+        << withOs2Header(rle8(5792, 5792, endMark)) << QSize();
+    QTest::newRow("bytes after the end mark do not count")
+        << rle8(5792, 5792, endMark + QByteArray(200 * 1024, '\x01')) << QSize();
+    QTest::newRow("rle8 rows of end-of-line codes only") << rle8(2550, 100, QByteArray(200, '\0') + endMark) << QSize();
+    QTest::newRow("rle8 every pixel in runs of 255")
+        << rle8(2550, 100, everyPixelInRuns(2550, 100, false)) << QSize(2550, 100);
+    QTest::newRow("rle4 every pixel in runs of 255")
+        << rle4(2550, 100, everyPixelInRuns(2550, 100, true)) << QSize(2550, 100);
+    QTest::newRow("256 x 256 with only the end mark") << rle8(256, 256, endMark) << QSize(256, 256);
+    QTest::newRow("257 x 256 with only the end mark rejected") << rle8(257, 256, endMark) << QSize();
+}
+
+void tst_Bitmap::compressedDataBoundsThePicture()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    BitmapError error = BitmapError::None;
+    const QImage image = readWindowsBitmap(file, &error);
+    QCOMPARE(image.size(), size.isEmpty() ? QSize(0, 0) : size);
+    QCOMPARE(error, size.isEmpty() ? BitmapError::NotBitmap : BitmapError::None);
+    if (!size.isEmpty())
+        QCOMPARE(image.pixel(size.width() - 1, 0), qRgb(1, 1, 1));
 }
 
 void tst_Bitmap::loadFromFileErrors_data()

@@ -136,6 +136,8 @@ private slots:
     void pictures();
     void scaledPictureCoversWholeArea();
     void fullSizePictureIsExactCopy();
+    void fileNamedAgainSharesItsPicture_data();
+    void fileNamedAgainSharesItsPicture();
     void failureStopsAtItsLine_data();
     void failureStopsAtItsLine();
     void unreadableCatalogue_data();
@@ -359,6 +361,45 @@ void tst_Catalogue::fullSizePictureIsExactCopy()
     QCOMPARE(indexed.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     const QImage big = loaded.catalogue.item(1).picture->image();
     QCOMPARE(big.convertToFormat(QImage::Format_RGB32), twoColourImage(100, 60).convertToFormat(QImage::Format_RGB32));
+}
+
+// A file named by many items is decoded once for each size: the items share its pixels.
+// Columns: for each item, the first item whose picture holds the same pixels.
+void tst_Catalogue::fileNamedAgainSharesItsPicture_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("sharesWith");
+    QTest::newRow("list items, one file in two spellings, then another file")
+        << QByteArray("0,M,T\n1\n2,PICTURE,pics\\big.bmp\n1\n2,PICTURE,PICS/Big.bmp\n1\n2,PICTURE,pics\\check.bmp\n")
+        << QList<int> {0, 0, 2};
+    QTest::newRow("large items") << QByteArray("0,S,T\n1\n2,PICTURE,pics\\big.bmp\n1\n2,PICTURE,pics\\big.bmp\n")
+                                 << QList<int> {0, 0};
+    QTest::newRow("large, list, large again") << QByteArray(
+        "0,S,A\n1\n2,PICTURE,pics\\big.bmp\n0,M,B\n1\n2,PICTURE,pics\\big.bmp\n0,S,C\n1\n2,"
+        "PICTURE,pics\\big.bmp\n") << QList<int> {0, 1, 0};
+    QTest::newRow("lower s shrinks as a list does")
+        << QByteArray("0,M,A\n1\n2,PICTURE,pics\\big.bmp\n0,s,B\n1\n2,PICTURE,pics\\big.bmp\n") << QList<int> {0, 0};
+}
+
+void tst_Catalogue::fileNamedAgainSharesItsPicture()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, sharesWith);
+    Disc disc;
+    Loaded loaded;
+    load(disc, text, loaded);
+    QCOMPARE(loaded.error, QString());
+    const TCatalogue &c = loaded.catalogue;
+    QCOMPARE(c.itemcount, sharesWith.size());
+    QList<int> found;
+    for (int i = 0; i < c.itemcount; ++i) {
+        const uchar *pixels = c.item(i).picture->image().constBits();
+        int first = 0;
+        while (c.item(first).picture->image().constBits() != pixels)
+            ++first;
+        found << first;
+    }
+    QCOMPARE(found, sharesWith);
 }
 
 void tst_Catalogue::failureStopsAtItsLine_data()

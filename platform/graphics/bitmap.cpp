@@ -123,8 +123,8 @@ constexpr qint64 kRleFreePixels = 256 * 256;
 // What Qt's reader would accept but is not a valid bitmap: uncompressed pixel data cut short
 // (the reader would make up the rest, so a tiny file could become an image of any size), and
 // compressed data that runs outside the image, is stored top-down, or describes far fewer
-// pixels than it claims: the work a bitmap can cause is bounded by its size. Headers it can't read
-// are left to the reader, which refuses them.
+// pixels than it claims: the work a bitmap can cause is bounded by its size. Headers it can't
+// read are left to the reader, which refuses them.
 bool pixelDataPlausible(const QByteArray &bytes)
 {
     const qsizetype size = bytes.size();
