@@ -13,9 +13,11 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <elf.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -81,6 +83,46 @@ bool startsWithNoCase(const std::string &text, const char *prefix)
     return upper == prefix;
 }
 
+// The launcher's rule for More Info: "HTTP:", "HTTPS:" and "MAILTO:" in any letter case are
+// addresses, handed on as written; anything else is a file in the disc's folder.
+bool isMoreInfoAddress(const std::string &moreinfo)
+{
+    return startsWithNoCase(moreinfo, "HTTP:") || startsWithNoCase(moreinfo, "HTTPS:")
+        || startsWithNoCase(moreinfo, "MAILTO:");
+}
+
+// Text that begins like an address of another kind ("ftp://...", "file:..."): a scheme of two
+// or more letters, digits, "+", "-" or "." before a ":" (a drive letter has one).
+bool hasUrlScheme(const std::string &text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
+        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; });
+}
+
+// True when the name's ".." (between "\" or "/") climb above the folder it starts from.
+bool climbsAbove(const std::string &name)
+{
+    int depth = 0;
+    std::size_t begin = 0;
+    while (begin <= name.size()) {
+        std::size_t end = name.find_first_of("\\/", begin);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string_view part(name.data() + begin, end - begin);
+        if (part == "..") {
+            if (--depth < 0)
+                return true;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        begin = end + 1;
+    }
+    return false;
+}
+
 class Checker : public CatalogueObserver
 {
 public:
@@ -111,14 +153,16 @@ private:
     }
     void checkRawBytes(const std::string &path);
     void checkTabs(bool loadingStopped);
-    void checkItems();
+    void checkItems(bool loadingStopped);
     std::string stopMessage(const Exception &error) const;
     std::string itemName(int item) const;
     // Reports how name is found on this disc; returns the path the launcher will use.
     std::string checkName(int line, const std::string &what, const std::string &name);
     void checkPicture(int item, const Titemrecord &record);
-    void checkDocument(int item, const Titemrecord &record);
-    void checkSetup(int item, const Titemrecord &record);
+    // `whole`: all the item's lines were read (loading did not stop inside it), so a key that
+    // is missing was left out by the author.
+    void checkDocument(int item, const Titemrecord &record, bool whole);
+    void checkSetup(int item, const Titemrecord &record, bool whole);
     void checkMoreInfo(int item, const Titemrecord &record);
     // Which system a setup program or More Info target serves, for the whole catalogue first.
     enum class System
@@ -158,6 +202,7 @@ private:
         {
             Rtf,
             Plain,
+            LateRtf, // RTF after a byte-order mark or blanks: shown as plain text, markup and all
             NotText,
             Unreadable
         } kind
@@ -311,10 +356,26 @@ std::string Checker::checkName(int line, const std::string &what, const std::str
 {
     const std::string written = joinedAsWritten(m_catalogue.basepath, name);
     const std::string path = DiscPath(m_catalogue.basepath, name);
+    if (climbsAbove(name)) {
+        const std::string here = std::filesystem::path(path).lexically_normal().string();
+        add(line, Severity::Warning, "outside-disc",
+            what + " " + shownText(name) + " lies outside the disc (its \"..\" climb above the disc's folder): "
+                + (pathExists(path) ? "it is " + shownText(here) + " here, and " : std::string())
+                + "it works only on machines that have a file at that place; put it on the disc and name it from the "
+                  "disc's folder");
+    }
     if (!pathExists(written) && pathExists(path)) {
+        const std::size_t base = m_catalogue.basepath.size();
+        std::string found = path.substr(base);
+        std::string foundAsWritten = found; // in the catalogue's own separators
+        if (name.find('\\') != std::string::npos)
+            std::replace(foundAsWritten.begin(), foundAsWritten.end(), '/', '\\');
         add(line, Severity::Warning, "letter-case",
-            what + " " + shownText(name) + " is found only as " + shownText(path.substr(m_catalogue.basepath.size()))
-                + ": the letter case differs; it works here but may not on other systems");
+            what + " " + shownText(name) + " is found only as " + shownText(found)
+                + ": the launcher finds it by ignoring letter case, but other programs on Linux may not; rename the "
+                  "file to "
+                + shownText(written.substr(base)) + " or write " + shownText(foundAsWritten)
+                + " in the catalogue so that both match");
     } else if (name.find('\\') != std::string::npos && pathExists(path)) {
         add(line, Severity::Note, "backslash",
             what + " " + shownText(name) + " uses \"\\\" between folders: it works here and on Windows");
@@ -380,12 +441,16 @@ void Checker::checkPicture(int item, const Titemrecord &record)
         add(line, Severity::Note, "no-picture", "item shown large without a picture");
 }
 
-void Checker::checkDocument(int item, const Titemrecord &record)
+void Checker::checkDocument(int item, const Titemrecord &record, bool whole)
 {
     const int line = lineOf(item, &ItemLines::rtf);
     if (record.rtf.empty()) {
-        add(line, Severity::Note, "no-document",
-            "item " + std::to_string(item) + " has no RTF document: the pane keeps the document shown before");
+        if (whole) {
+            add(line, Severity::Warning, "no-document",
+                itemName(item)
+                    + " has no RTF document: when the user chooses it, the document pane goes on showing the "
+                      "document shown before (blank when there was none); name its document with an RTF line");
+        }
         return;
     }
     const std::string path = checkName(line, "document", record.rtf);
@@ -408,8 +473,15 @@ void Checker::checkDocument(int item, const Titemrecord &record)
                   "to Load Stream\"");
         return;
     case DocumentVerdict::Plain:
-        add(line, Severity::Warning, "not-rtf",
-            "document " + shownText(record.rtf) + " does not start with {\\rtf: it is shown as plain text");
+        add(line, Severity::Note, "not-rtf",
+            "document " + shownText(record.rtf)
+                + " is plain text (it does not start with {\\rtf): it is shown as it stands, in the pane's font");
+        return;
+    case DocumentVerdict::LateRtf:
+        add(line, Severity::Warning, "rtf-not-first",
+            "document " + shownText(record.rtf)
+                + " has a byte-order mark or blanks before its {\\rtf: it is shown as plain text, its RTF markup "
+                  "included; save it again so that it starts with {\\rtf");
         return;
     }
     if (verdict.rtf.error != RtfError::None) {
@@ -431,6 +503,10 @@ Checker::DocumentVerdict Checker::readDocument(const std::string &path)
         QTextDocument document;
         verdict.kind
             = loadRichText(bytes, document) == RichTextError::None ? DocumentVerdict::Plain : DocumentVerdict::NotText;
+        const qsizetype rtf = bytes.left(64).indexOf("{\\rtf");
+        if (verdict.kind == DocumentVerdict::Plain && rtf > 0
+            && bytes.left(rtf).replace("\xEF\xBB\xBF", "").trimmed().isEmpty())
+            verdict.kind = DocumentVerdict::LateRtf;
         return verdict;
     }
     QTextDocument document;
@@ -522,7 +598,7 @@ void Checker::findSystems()
         const Titemrecord &record = m_catalogue.item(item - 1);
         for (const bool setup : {true, false}) {
             const std::string &name = setup ? record.setupexe : record.moreinfo;
-            if (name.empty() || startsWithNoCase(name, "HTTP:") || startsWithNoCase(name, "HTTPS:"))
+            if (name.empty() || (!setup && isMoreInfoAddress(name)))
                 continue;
             const std::string path = DiscPath(m_catalogue.basepath, name);
             const System system = targetOf(path, plannedStart(path, setup ? ExtractFilePath(path) : "")).system;
@@ -558,11 +634,19 @@ bool Checker::checkSystems(
     return windows;
 }
 
-void Checker::checkSetup(int item, const Titemrecord &record)
+void Checker::checkSetup(int item, const Titemrecord &record, bool whole)
 {
     const int line = lineOf(item, &ItemLines::setup);
-    if (record.setupexe.empty())
+    if (record.setupexe.empty()) {
+        if (whole) {
+            add(line, Severity::Warning, "no-setup",
+                itemName(item)
+                    + " has no SETUPEXE: its Install button stays enabled, and clicking it (or double-clicking the "
+                      "item) does nothing; name its setup program with a SETUPEXE line, or say in its description that "
+                      "there is nothing to install");
+        }
         return;
+    }
     const std::string path = checkName(line, "setup program", record.setupexe);
     const std::string name = "setup program " + shownText(record.setupexe);
     const ShellStart start = plannedStart(path, ExtractFilePath(path));
@@ -599,10 +683,8 @@ void Checker::checkMoreInfo(int item, const Titemrecord &record)
     const int line = lineOf(item, &ItemLines::moreInfo);
     if (record.moreinfo.empty())
         return;
-    // The launcher's rule: "HTTP:" and "HTTPS:" in any letter case are addresses, handed on as
-    // written; anything else is a file in the disc's folder.
-    const bool secure = startsWithNoCase(record.moreinfo, "HTTPS:");
-    const bool address = secure || startsWithNoCase(record.moreinfo, "HTTP:");
+    const bool address = isMoreInfoAddress(record.moreinfo);
+    const bool mail = startsWithNoCase(record.moreinfo, "MAILTO:");
     const std::string path = address ? record.moreinfo : checkName(line, "More Info target", record.moreinfo);
     const ShellStart start = plannedStart(path, "");
     const std::string name = (address ? "More Info address " : "More Info target ") + shownText(record.moreinfo);
@@ -618,12 +700,12 @@ void Checker::checkMoreInfo(int item, const Titemrecord &record)
                 + shownText(start.argv.front()));
         return;
     case ShellStart::Kind::Opener:
-        if (secure) {
-            add(line, Severity::Note, "secure-web-address",
-                "More Info opens the secure web address " + shownText(record.moreinfo)
-                    + " (launchers that know only http: would take it for a file name)");
+        if (mail) {
+            add(line, Severity::Note, "mail-address",
+                "More Info opens a new message to " + shownText(record.moreinfo) + " in the user's mail program");
         } else if (address) {
-            add(line, Severity::Note, "web-address", "More Info opens the web address " + shownText(record.moreinfo));
+            add(line, Severity::Note, "web-address",
+                "More Info opens the web address " + shownText(record.moreinfo) + " in the user's web browser");
         } else {
             add(line, Severity::Note, "local-document",
                 std::string(isFolder(path) ? "More Info opens the folder " : "More Info opens the document ")
@@ -635,25 +717,32 @@ void Checker::checkMoreInfo(int item, const Titemrecord &record)
     }
     if (start.problem == ShellStart::Problem::Missing) {
         add(line, Severity::Warning, "missing-moreinfo",
-            name + " is taken as a file in the disc folder and does not exist: More Info does nothing visible");
+            name + " is taken as a file in the disc folder and does not exist: More Info does nothing visible"
+                + (hasUrlScheme(record.moreinfo)
+                        ? std::string("; only http:, https: and mailto: are taken as addresses")
+                        : std::string()));
     } else {
         add(line, Severity::Warning, "moreinfo-not-started",
             name + " " + whyNothing(start.problem) + ": More Info does nothing visible");
     }
 }
 
-void Checker::checkItems()
+void Checker::checkItems(bool loadingStopped)
 {
     for (int k = 1; k <= m_catalogue.tabcount; ++k) {
         if (m_catalogue.tabs[static_cast<std::size_t>(k)].single)
             m_shownLarge.insert(m_catalogue.tabs[static_cast<std::size_t>(k)].start);
     }
     findSystems();
+    // Items before the first of several tabs are shown nowhere (checkTabs says so): what they
+    // lack matters to no one.
+    const int firstShown = m_catalogue.tabcount >= 2 ? m_catalogue.tabs[1].start : 1;
     for (int item = 1; item <= m_catalogue.itemcount; ++item) {
         const Titemrecord &record = m_catalogue.item(item - 1);
+        const bool whole = item >= firstShown && !(loadingStopped && item == m_catalogue.itemcount);
         checkPicture(item, record);
-        checkDocument(item, record);
-        checkSetup(item, record);
+        checkDocument(item, record, whole);
+        checkSetup(item, record, whole);
         checkMoreInfo(item, record);
     }
 }
@@ -737,7 +826,8 @@ void Checker::run(const std::string &folder)
     if (path != m_catalogue.basepath + "install.lis")
         add(0, Severity::Warning, "letter-case",
             "the catalogue is found only as " + shownText(path.substr(m_catalogue.basepath.size()))
-                + ": it works here but may not on other systems");
+                + ": the launcher finds it by ignoring letter case, but other programs on Linux may not; rename it "
+                  "to \"install.lis\"");
     checkRawBytes(path);
     try {
         LoadCatalogue(m_catalogue, path, {}, this);
@@ -745,24 +835,26 @@ void Checker::run(const std::string &folder)
         add(m_line, Severity::Error, "loading-stops", stopMessage(error));
         // The checks below speak of what was read; the first view is not set up.
         checkTabs(true);
-        checkItems();
+        checkItems(true);
         return;
     }
     checkTabs(false);
-    checkItems();
+    checkItems(false);
 }
 
 } // namespace
 
-int CheckReport::exitStatus() const
+int CheckReport::exitStatus(bool strict) const
 {
     if (catalogue.empty())
         return 2;
-    for (const Finding &finding : findings) {
-        if (finding.severity == Severity::Error)
-            return 1;
-    }
-    return 0;
+    return count(Severity::Error) > 0 || (strict && count(Severity::Warning) > 0) ? 1 : 0;
+}
+
+int CheckReport::count(Severity severity) const
+{
+    return static_cast<int>(std::count_if(
+        findings.begin(), findings.end(), [severity](const Finding &f) { return f.severity == severity; }));
 }
 
 CheckReport CheckCatalogue(const std::string &folder, Severity least)
@@ -839,4 +931,26 @@ std::string formatFindingJson(const Finding &finding)
 {
     return "{\"line\":" + std::to_string(finding.line) + ",\"severity\":" + jsonString(severityName(finding.severity))
         + ",\"code\":" + jsonString(finding.code) + ",\"message\":" + jsonString(finding.message) + "}";
+}
+
+std::string formatSummary(const CheckReport &report, bool strict)
+{
+    const int errors = report.count(Severity::Error);
+    const int warnings = report.count(Severity::Warning);
+    std::string text = std::to_string(errors) + " error(s), " + std::to_string(warnings) + " warning(s): ";
+    if (report.exitStatus() == 2)
+        return text + "no catalogue";
+    if (errors > 0)
+        return text + "the launcher shows an error or stops loading";
+    text += "the launcher loads and shows everything";
+    if (strict && warnings > 0)
+        text += ", but --strict counts the warnings as errors";
+    return text;
+}
+
+std::string formatSummaryJson(const CheckReport &report, bool strict)
+{
+    return "{\"errors\":" + std::to_string(report.count(Severity::Error)) + ",\"warnings\":"
+        + std::to_string(report.count(Severity::Warning)) + ",\"status\":" + std::to_string(report.exitStatus(strict))
+        + ",\"summary\":" + jsonString(formatSummary(report, strict)) + "}";
 }

@@ -27,9 +27,10 @@ struct CheckReport
 {
     std::string catalogue; // full path of install.lis; empty when there is none
     std::vector<Finding> findings;
-    /// 0: the launcher loads and shows everything; 1: it shows an error or stops loading;
-    /// 2: the folder has no catalogue.
-    int exitStatus() const;
+    /// 0: the launcher loads and shows everything; 1: it shows an error or stops loading, or
+    /// (when `strict`) a warning is found; 2: the folder has no catalogue.
+    int exitStatus(bool strict = false) const;
+    int count(Severity severity) const;
 };
 
 /// Checks folder/install.lis (found without regard to letter case, as the launcher does).
@@ -41,3 +42,8 @@ const char *severityName(Severity severity);
 std::string formatFinding(const Finding &finding);
 /// One JSON object on one line: {"line":12,"severity":"warning","code":"...","message":"..."}.
 std::string formatFindingJson(const Finding &finding);
+/// The closing line for people: "0 error(s), 1 warning(s): the launcher loads and shows everything".
+std::string formatSummary(const CheckReport &report, bool strict = false);
+/// The closing JSON object: {"errors":0,"warnings":1,"status":0,"summary":"..."}; "status" is
+/// exitStatus(strict), "summary" the text of formatSummary.
+std::string formatSummaryJson(const CheckReport &report, bool strict = false);

@@ -1,14 +1,15 @@
 // autorun-check: tells a disc author what the launcher will make of a disc folder's catalogue.
-//   autorun-check [--all] [--json] [FOLDER]
-//   autorun-check --preview OUTDIR [--size WxH] [FOLDER]
-// Errors and warnings are listed; --all adds the notes (how each file and address is taken).
-// --preview also renders the launcher window once for each tab, and the About box, into PNG
-// files in OUTDIR (default size 1024x768), so an author sees every page without clicking.
-// Exit status: 0 the launcher loads and shows everything, 1 it shows an error or stops loading,
-// 2 the folder has no catalogue, 64 the command line is wrong.
+//   autorun-check [--all] [--json] [--strict] [--preview OUTDIR [--every-item] [--size WxH]] [FOLDER]
+// Errors and warnings are listed, then a summary; --all adds the notes (how each file and
+// address is taken). --preview also renders the launcher window, with the kit's fonts, once
+// for each tab (and with --every-item once for each list row), and the About box, into PNG
+// files in OUTDIR, so an author sees every page without clicking. --help explains them all.
+// Exit status: 0 the launcher loads and shows everything, 1 it shows an error or stops loading
+// (or --strict and a warning), 2 the folder has no catalogue, 64 the command line is wrong.
 
 #include "checker/cataloguecheck.h"
 
+#include "checker/pack.h"
 #include "checker/preview.h"
 #include "platform/app/runtimedir.h"
 
@@ -20,9 +21,46 @@
 
 namespace {
 
-int usage()
+const char Usage[] = "usage: autorun-check [--all] [--json] [--strict] [--preview OUTDIR [--every-item] [--size WxH]] "
+                     "[FOLDER]\n";
+
+const char Help[] = R"(
+Tells what the launcher will make of the disc folder FOLDER (default: the current folder):
+it reads install.lis as the launcher does, through the same loader and readers, and lists
+one finding per line with the catalogue's line number, then a summary line:
+  error    the launcher shows an error box, or stops loading the catalogue
+  warning  it works, but probably not as meant, or not on every system
+  note     how the launcher takes a line, a file or an address; nothing to mend
+
+Options:
+  --all            list the notes too
+  --json           one JSON object per line instead of text: each finding as
+                   {"line":12,"severity":"warning","code":"...","message":"..."}, then the
+                   summary as {"errors":0,"warnings":1,"status":0,"summary":"..."}
+  --strict         count warnings as errors: the exit status is 1 when there is any (for
+                   scripts that must stop on them)
+  --preview OUTDIR also draw the launcher window offscreen, as the disc kit that autorun-pack
+                   makes will draw it (the kit's fonts and font settings), into PNG files in
+                   OUTDIR: tab-01.png, tab-02.png... (each tab as the user picks it, with its
+                   first item) and about.png (the About box); the banner shows its first
+                   picture, so that two previews of a disc are alike
+  --every-item     with --preview, also draw each list tab's further items, as the user
+                   reaches them: tab-01-row-02.png, tab-01-row-03.png...
+  --size WxH       the window's size for --preview, 100 to 8192 pixels each way
+                   (default 1024x768)
+  -h, --help       show this help
+
+Exit status: 0 the launcher loads and shows everything; 1 it shows an error or stops
+loading, or (with --strict) there is a warning, or the preview could not be written; 2 the
+folder has no install.lis; 64 the command line is wrong.
+)";
+
+int usage(const char *problem = nullptr, const char *argument = nullptr)
 {
-    std::fputs("usage: autorun-check [--all] [--json] [--preview OUTDIR [--size WxH]] [FOLDER]\n", stderr);
+    if (problem)
+        std::fprintf(stderr, "autorun-check: %s%s\n", problem, argument ? argument : "");
+    std::fputs(Usage, stderr);
+    std::fputs("(autorun-check --help explains the options)\n", stderr);
     return 64;
 }
 
@@ -32,67 +70,81 @@ int main(int argc, char **argv)
 {
     bool json = false;
     bool all = false;
+    bool strict = false;
+    bool everyItem = false;
     QString previewDir;
     QSize size(1024, 768);
     std::string folder = ".";
     bool folderGiven = false;
     for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--json") == 0) {
             json = true;
         } else if (std::strcmp(argv[i], "--all") == 0) {
             all = true;
-        } else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
+        } else if (std::strcmp(argv[i], "--strict") == 0) {
+            strict = true;
+        } else if (std::strcmp(argv[i], "--every-item") == 0) {
+            everyItem = true;
+        } else if (std::strcmp(argv[i], "--preview") == 0 && hasValue) {
             previewDir = QString::fromLocal8Bit(argv[++i]);
-        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+        } else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
             const QStringList parts = QString::fromLatin1(argv[++i]).split(QLatin1Char('x'));
             const int width = parts.value(0).toInt();
             const int height = parts.size() == 2 ? parts.value(1).toInt() : 0;
             if (width < 100 || height < 100 || width > 8192 || height > 8192)
-                return usage();
+                return usage("--size takes WIDTHxHEIGHT, 100 to 8192 each: ", argv[i]);
             size = QSize(width, height);
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            usage();
+            std::fputs(Usage, stdout);
+            std::fputs(Help, stdout);
             return 0;
-        } else if (argv[i][0] == '-' || folderGiven) {
-            return usage();
+        } else if (std::strcmp(argv[i], "--preview") == 0 || std::strcmp(argv[i], "--size") == 0) {
+            return usage("a value is missing after ", argv[i]);
+        } else if (argv[i][0] == '-') {
+            return usage("unknown option ", argv[i]);
+        } else if (folderGiven) {
+            return usage("one FOLDER only; also given: ", argv[i]);
         } else {
             folder = argv[i];
             folderGiven = true;
         }
     }
+    if (everyItem && previewDir.isEmpty())
+        return usage("--every-item goes with --preview OUTDIR");
 
+    // The preview draws with the kit's fonts and font settings, as users will see the disc;
+    // fontconfig takes them before the application object reads its fonts.
+    std::string fontProblem;
+    if (!previewDir.isEmpty())
+        fontProblem = useKitFonts();
     // Documents are laid out to be checked, never shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KeepRuntimeDirUnmade(); // the checker writes nothing but its preview
     QApplication application(argc, argv);
 
-    const CheckReport report = CheckCatalogue(folder, all || json ? Severity::Note : Severity::Warning);
-    int errors = 0;
-    int warnings = 0;
-    for (const Finding &finding : report.findings) {
-        errors += finding.severity == Severity::Error;
-        warnings += finding.severity == Severity::Warning;
-        if (all || json || finding.severity != Severity::Note)
-            std::puts((json ? formatFindingJson(finding) : formatFinding(finding)).c_str());
-    }
-    if (!json) {
-        const int status = report.exitStatus();
-        std::printf("%d error(s), %d warning(s): %s\n", errors, warnings,
-            status == 0       ? "the launcher loads and shows everything"
-                : status == 1 ? "the launcher shows an error or stops loading"
-                              : "no catalogue");
-    }
+    const CheckReport report = CheckCatalogue(folder, all ? Severity::Note : Severity::Warning);
+    for (const Finding &finding : report.findings)
+        std::puts((json ? formatFindingJson(finding) : formatFinding(finding)).c_str());
+    std::puts((json ? formatSummaryJson(report, strict) : formatSummary(report, strict)).c_str());
     if (!previewDir.isEmpty() && report.exitStatus() != 2) {
-        const PreviewResult preview = WritePreview(folder, previewDir, size);
+        if (!fontProblem.empty())
+            std::fprintf(stderr,
+                "autorun-check: the preview is drawn with this machine's fonts, not the kit's (%s), so text may be "
+                "wider or narrower than on the disc\n",
+                fontProblem.c_str());
+        const PreviewResult preview = WritePreview(folder, previewDir, size, everyItem);
+        // With --json, standard output holds JSON lines only: the pages go to standard error.
+        FILE *pages = json ? stderr : stdout;
         for (const QString &file : preview.files)
-            std::printf("preview: %s\n", qPrintable(file));
+            std::fprintf(pages, "preview: %s\n", qPrintable(file));
         for (const QString &error : preview.errors)
-            std::printf("preview: the launcher showed the error \"%s\"\n", qPrintable(error));
+            std::fprintf(pages, "preview: the launcher showed the error \"%s\"\n", qPrintable(error));
         if (!preview.ok) {
             std::fprintf(stderr, "autorun-check: could not write the preview into %s\n", qPrintable(previewDir));
             return 1;
         }
     }
-    return report.exitStatus();
+    return report.exitStatus(strict);
 }

@@ -50,16 +50,21 @@ const char *const Opened[] = {"libXcursor.so.1"};
 // width: the faces a document asks for.
 const char *const FontFamilies[] = {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Liberation Mono"};
 
-// The kit's font configuration: its own fonts, its own rules first (so a document's Arial is
-// Liberation Sans and the generic families are DejaVu, as where the disc was made), then the
-// host's configuration when there is one (its fonts serve what the kit's lack, such as CJK).
+// The kit's font configuration: its own fonts (`dirs`, <dir> elements), its own rules first (so
+// a document's Arial is Liberation Sans and the generic families are DejaVu, as where the disc
+// was made), then the host's configuration when there is one (its fonts serve what the kit's
+// lack, such as CJK), and last the hinting, which changes the widths of text: set whatever the
+// host says (an empty root says nothing, and fontconfig's default is full hinting, which draws
+// text wider), so that descriptions are cut and lines break where the author's preview shows.
 // The cache goes to the user's cache folder; without one fontconfig reads the fonts each time.
-constexpr const char *FontsConf = R"(<?xml version="1.0"?>
+std::string fontsConf(const std::string &dirs)
+{
+    return R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <!-- The disc kit's fonts, then the host's. Written by autorun-pack. -->
 <fontconfig>
-  <dir prefix="relative">fonts</dir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
+)" + dirs
+        + R"(  <cachedir prefix="xdg">fontconfig</cachedir>
   <match target="pattern">
     <edit name="family" mode="append_last"><string>sans-serif</string></edit>
   </match>
@@ -76,8 +81,15 @@ constexpr const char *FontsConf = R"(<?xml version="1.0"?>
   <alias><family>serif</family><prefer><family>Liberation Serif</family></prefer></alias>
   <alias><family>monospace</family><prefer><family>Liberation Mono</family></prefer></alias>
   <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="font">
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
+    <edit name="autohint" mode="assign"><bool>false</bool></edit>
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+  </match>
 </fontconfig>
 )";
+}
 
 std::string lower(std::string text)
 {
@@ -385,7 +397,7 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
         copyFile(font, kit / "fonts" / font.filename(), Data);
     {
         std::ofstream conf(kit / "fonts.conf", std::ios::binary);
-        conf << FontsConf;
+        conf << fontsConf("  <dir prefix=\"relative\">fonts</dir>\n");
         if (!conf.flush())
             return "cannot write " + (kit / "fonts.conf").string();
     }
@@ -530,6 +542,36 @@ std::string checkPack(const PackOptions &options)
     if (!writable(parent) && !(fs::is_directory(status) && writable(output)))
         return "cannot write in " + parent.string() + ": it is read-only";
     return {};
+}
+
+std::string useKitFonts()
+{
+    std::vector<fs::path> files;
+    const std::string error = fontFiles(files);
+    if (!error.empty())
+        return error;
+    // The folders of the files the kit copies, first: the same files, by the same rules.
+    std::set<std::string> folders;
+    std::string dirs;
+    for (const fs::path &file : files) {
+        const std::string folder = file.parent_path().string();
+        if (!folders.insert(folder).second)
+            continue;
+        std::string escaped;
+        for (char c : folder)
+            escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+        dirs += "  <dir>" + escaped + "</dir>\n";
+    }
+    const std::string conf = fontsConf(dirs);
+    FcConfig *config = FcConfigCreate();
+    if (!config)
+        return "fontconfig cannot start";
+    // Kept for the process's life once current (older fontconfig takes no reference of its own).
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(conf.c_str()), FcTrue)
+        && FcConfigBuildFonts(config) && FcConfigSetCurrent(config))
+        return {};
+    FcConfigDestroy(config);
+    return "fontconfig did not take the kit's font configuration";
 }
 
 std::string pack(const PackOptions &options, const KitParts &parts, std::vector<std::string> *log)

@@ -39,6 +39,12 @@ std::string isoLabel(const std::string &name);
 /// writes nothing).
 std::string checkPack(const PackOptions &options);
 
+/// Makes this process draw text as the kit does: fontconfig's current configuration becomes
+/// the kit's (the same rules, the host's copies of the kit's fonts first, then the host's own
+/// configuration, then the kit's hinting). Call before the application object is made. Returns
+/// an empty string, or what failed (the process keeps the host's configuration).
+std::string useKitFonts();
+
 /// Packs; returns an empty string on success, otherwise the error (and nothing is written).
 /// A `parts.windows` that exists but is not a Windows program is an error. Progress lines go
 /// to `log`: what the disc holds, and whether it is for Linux alone.

@@ -1,8 +1,12 @@
-// autorun-pack [--label NAME] [--windows-program FILE] SOURCE OUTPUT: see pack.h.
+// autorun-pack [--force] [--label NAME] [--windows-program FILE] SOURCE OUTPUT: see pack.h.
+// SOURCE's catalogue is checked first, as autorun-check does: its errors and warnings are
+// printed, and a catalogue with errors is not packed unless --force says so.
 
+#include "checker/cataloguecheck.h"
 #include "checker/pack.h"
+#include "platform/app/runtimedir.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 
 #include <cstdio>
@@ -15,9 +19,11 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: autorun-pack [--label NAME] [--windows-program FILE] SOURCE OUTPUT\n"
+    std::fputs("usage: autorun-pack [--force] [--label NAME] [--windows-program FILE] SOURCE OUTPUT\n"
                "  SOURCE  a disc folder: install.lis and the files it names\n"
                "  OUTPUT  a new folder, or an ISO 9660 image when it ends in .iso\n"
+               "  --force pack even when the catalogue has errors (the launcher would show an\n"
+               "          error box or stop loading; autorun-check SOURCE lists them)\n"
                "  --label the disc's name: the image's volume label and the label Windows shows\n"
                "          (default: SOURCE's folder name)\n"
                "  --windows-program FILE\n"
@@ -33,11 +39,14 @@ int usage()
 int main(int argc, char *argv[])
 {
     PackOptions options;
+    bool force = false;
     std::string windows = AUTORUN_KIT_WINDOWS;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--label" && i + 1 < argc) {
+        if (argument == "--force") {
+            force = true;
+        } else if (argument == "--label" && i + 1 < argc) {
             options.label = argv[++i];
         } else if (argument == "--windows-program" && i + 1 < argc) {
             windows = argv[++i];
@@ -59,7 +68,39 @@ int main(int argc, char *argv[])
     options.source = positional[0];
     options.output = positional[1];
 
-    QCoreApplication app(argc, argv);
+    // The check lays documents out, which takes fonts: an application object without a
+    // display, and no runtime folder made for it.
+    const bool platformGiven = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!platformGiven)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    KeepRuntimeDirUnmade();
+    QGuiApplication app(argc, argv);
+    RestoreRuntimeDirEnvironment();
+    if (!platformGiven)
+        qunsetenv("QT_QPA_PLATFORM");
+
+    // What cannot be packed at all first; then what the launcher will make of the catalogue.
+    if (const std::string problem = checkPack(options); !problem.empty()) {
+        std::fprintf(stderr, "autorun-pack: %s\n", problem.c_str());
+        return 1;
+    }
+    const CheckReport report = CheckCatalogue(options.source, Severity::Warning);
+    for (const Finding &finding : report.findings)
+        std::printf("%s\n", formatFinding(finding).c_str());
+    std::printf("check: %s\n", formatSummary(report).c_str());
+    std::fflush(stdout);
+    const int errors = report.count(Severity::Error);
+    if (errors > 0 && !force) {
+        std::fprintf(stderr,
+            "autorun-pack: install.lis has %d error(s), listed above: on this disc the launcher would show an error "
+            "box or stop loading. Mend them and pack again (autorun-check SOURCE lists them again), or pack the disc "
+            "as it is with --force. Nothing was written.\n",
+            errors);
+        return 1;
+    }
+    if (errors > 0)
+        std::printf("check: packing anyway (--force), with the error(s) above\n");
+
     KitParts parts;
     parts.launcher = AUTORUN_KIT_LAUNCHER;
     parts.start = AUTORUN_KIT_START;

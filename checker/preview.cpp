@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
 
@@ -44,7 +45,7 @@ bool save(QWidget &widget, const QString &path, PreviewResult &result)
 
 } // namespace
 
-PreviewResult WritePreview(const std::string &folder, const QString &outdir, QSize size)
+PreviewResult WritePreview(const std::string &folder, const QString &outdir, QSize size, bool everyItem)
 {
     PreviewResult result;
     if (!QDir().mkpath(outdir))
@@ -53,6 +54,9 @@ PreviewResult WritePreview(const std::string &folder, const QString &outdir, QSi
     Application().setExeName(folder + (folder.empty() || folder.back() != '/' ? "/" : "") + "autorun");
 
     TForm1 form;
+    // The banner's first picture, not a random one, on every page and in every preview.
+    form.banner1->setRandomDraw([](int) { return 0; });
+    form.banner1->ChooseImage();
     form.resize(size);
     form.QWidget::show();
     QApplication::processEvents();
@@ -67,9 +71,20 @@ PreviewResult WritePreview(const std::string &folder, const QString &outdir, QSi
             Application().guard([&form] { form.TabControl1Change(form.TabControl1); });
         }
         QApplication::processEvents();
-        const QString name = QStringLiteral("tab-%1.png").arg(index + 1, 2, 10, QLatin1Char('0'));
-        if (!save(form, QDir(outdir).filePath(name), result))
+        const QString name = QStringLiteral("tab-%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+        if (!save(form, QDir(outdir).filePath(name + QStringLiteral(".png")), result))
             return result;
+        if (!everyItem || form.DrawGrid1->isHidden())
+            continue;
+        // The next row as the user reaches it: the Down key moves the list and shows its item.
+        for (int row = 1; row < form.DrawGrid1->RowCount(); ++row) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(form.DrawGrid1, &down);
+            QApplication::processEvents();
+            const QString page = name + QStringLiteral("-row-%1.png").arg(row + 1, 2, 10, QLatin1Char('0'));
+            if (!save(form, QDir(outdir).filePath(page), result))
+                return result;
+        }
     }
 
     // The About box is modal: grab it from inside its own event loop, then close it.

@@ -1,7 +1,9 @@
 #pragma once
 // Renders what the launcher shows for a disc folder without showing a window: the launcher
-// window at a chosen size once for each tab (as if the user had picked it), and the About box,
-// into PNG files. Nothing is started: shell requests go to a recorder, error boxes to a list.
+// window at a chosen size once for each tab (as if the user had picked it), and on request
+// once for each further row of a list tab (as if the user had moved down to it), and the About
+// box, into PNG files. The banner shows its first picture, so that two previews of one disc
+// are alike. Nothing is started: shell requests go to a recorder, error boxes to a list.
 // Needs a QApplication (the offscreen platform serves).
 
 #include <QSize>
@@ -18,5 +20,6 @@ struct PreviewResult
 };
 
 /// Writes outdir/tab-NN.png for every tab (or outdir/window.png when the catalogue has no
-/// tabs) and outdir/about.png. The folder must hold a catalogue.
-PreviewResult WritePreview(const std::string &folder, const QString &outdir, QSize size);
+/// tabs) and outdir/about.png; with `everyItem`, also outdir/tab-NN-row-MM.png for the rows
+/// from 2 of each list tab (row 1 is tab-NN.png). The folder must hold a catalogue.
+PreviewResult WritePreview(const std::string &folder, const QString &outdir, QSize size, bool everyItem = false);

@@ -51,10 +51,14 @@ private slots:
     void messagesSayWhatTheyMean();
     void saysWhatInstallAndMoreInfoDoOnEachSystem_data();
     void saysWhatInstallAndMoreInfoDoOnEachSystem();
+    void saysWhatTheUserSeesAndWhatToDo_data();
+    void saysWhatTheUserSeesAndWhatToDo();
     void cleanDiscHasNoWarnings();
     void leastSeverityLeavesOutOnlyWhatIsLessSevere();
     void missingCatalogueIsStatus2();
     void jsonLinesAreValidJson();
+    void summarySaysCountsAndStatus_data();
+    void summarySaysCountsAndStatus();
     void demoDiscLoadsWhole();
 };
 
@@ -102,11 +106,9 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus_data()
                                           << "setup-not-executable" << 0;
     QTest::newRow("script without exec bit") << ok + "2,SETUPEXE,setup.sh\n" << "script:setup.sh" << 5
                                              << "setup-interpreter" << 0;
-    QTest::newRow("secure web address") << ok + "2,MOREINFO,https://example.com/\n" << "" << 5
-                                        << "secure-web-address" << 0;
+    QTest::newRow("secure web address") << ok + "2,MOREINFO,https://example.com/\n" << "" << 5 << "web-address" << 0;
     QTest::newRow("web address any case") << ok + "2,MOREINFO,hTtP://example.com/\n" << "" << 5 << "web-address" << 0;
-    QTest::newRow("mail address is a file") << ok + "2,MOREINFO,mailto:sales@example.com\n" << "" << 5
-                                            << "missing-moreinfo" << 0;
+    QTest::newRow("mail address") << ok + "2,MOREINFO,mailto:sales@example.com\n" << "" << 5 << "mail-address" << 0;
     QTest::newRow("local document") << ok + "2,MOREINFO,docs\\readme.txt\n" << "text:docs/readme.txt" << 5
                                     << "local-document" << 0;
     QTest::newRow("setup is a folder") << ok + "2,SETUPEXE,setup\n" << "dir:setup" << 5 << "setup-folder" << 0;
@@ -296,12 +298,95 @@ void tst_CatalogueCheck::saysWhatInstallAndMoreInfoDoOnEachSystem()
     }
 }
 
+// clang-format off
+void tst_CatalogueCheck::saysWhatTheUserSeesAndWhatToDo_data()
+{
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("severity"); // empty: no finding of that code on that line
+    QTest::addColumn<QString>("message");  // part of the finding's message
+
+    const QByteArray tab = "0,M,Tools\n1\n2,TITLE,A\n";
+    const QByteArray ok = tab + "2,RTF,a.rtf\n2,SETUPEXE,setup.sh\n";
+    QTest::newRow("no setup program") << tab + "2,RTF,a.rtf\n" << 2 << "no-setup" << "warning"
+        << "item 1 \"A\" has no SETUPEXE: its Install button stays enabled, and clicking it (or double-clicking the "
+           "item) does nothing";
+    QTest::newRow("no document") << tab + "2,SETUPEXE,setup.sh\n" << 2 << "no-document" << "warning"
+        << "when the user chooses it, the document pane goes on showing the document shown before";
+    QTest::newRow("loading stops inside the item: its later lines are unread")
+        << tab + "2,RTF,a.rtf\n2,PICTURE,gone.bmp\n2,SETUPEXE,setup.sh\n" << 2 << "no-setup" << "" << "";
+    QTest::newRow("item before the first of two tabs is shown nowhere")
+        << QByteArray("1\n2,TITLE,X\n") + ok + "0,M,More\n1\n2,RTF,a.rtf\n2,SETUPEXE,setup.sh\n" << 1
+        << "no-document" << "" << "";
+    QTest::newRow("plain text is a note") << tab + "2,RTF,notes.txt\n2,SETUPEXE,setup.sh\n" << 4 << "not-rtf"
+        << "note" << "document \"notes.txt\" is plain text (it does not start with {\\rtf): it is shown as it stands";
+    QTest::newRow("RTF after a byte-order mark") << tab + "2,RTF,bom.rtf\n2,SETUPEXE,setup.sh\n" << 4
+        << "rtf-not-first" << "warning" << "it is shown as plain text, its RTF markup included; save it again";
+    // More ".." than any temporary folder is deep: "/bin/sh" however deep the disc is.
+    const QByteArray up = QByteArray("..\\").repeated(24);
+    QTest::newRow("setup program outside the disc") << tab + "2,RTF,a.rtf\n2,SETUPEXE," + up + "bin\\sh\n"
+        << 5 << "outside-disc" << "warning"
+        << "bin\\sh\" lies outside the disc (its \"..\" climb above the disc's folder): it is \"/bin/sh\" here, and "
+           "it works only on machines that have a file at that place; put it on the disc";
+    QTest::newRow("document outside the disc") << tab + "2,RTF,../notes.rtf\n2,SETUPEXE,setup.sh\n" << 4
+        << "outside-disc" << "warning" << "document \"../notes.rtf\" lies outside the disc";
+    QTest::newRow("a folder's .. that stays on the disc") << tab + "2,RTF,docs\\..\\a.rtf\n2,SETUPEXE,setup.sh\n"
+        << 4 << "outside-disc" << "" << "";
+    QTest::newRow("letter case: what to rename") << ok + "2,PICTURE,Pics\\Logo.BMP\n" << 6 << "letter-case"
+        << "warning" << "the launcher finds it by ignoring letter case, but other programs on Linux may not; rename "
+                        "the file to \"Pics/Logo.BMP\" or write \"pics\\logo.bmp\" in the catalogue so that both match";
+    QTest::newRow("mail address opens the mail program") << ok + "2,MOREINFO,MailTo:sales@example.com\n" << 6
+        << "mail-address" << "note" << "More Info opens a new message to \"MailTo:sales@example.com\" in the user's mail program";
+    QTest::newRow("secure web address opens the browser") << ok + "2,MOREINFO,https://example.com/\n" << 6
+        << "web-address" << "note" << "More Info opens the web address \"https://example.com/\" in the user's web browser";
+    QTest::newRow("other scheme is a file") << ok + "2,MOREINFO,ftp://example.com/x\n" << 6 << "missing-moreinfo"
+        << "warning" << "does not exist: More Info does nothing visible; only http:, https: and mailto: are taken as "
+                        "addresses";
+}
+// clang-format on
+
+void tst_CatalogueCheck::saysWhatTheUserSeesAndWhatToDo()
+{
+    QFETCH(QByteArray, catalogue);
+    QFETCH(int, line);
+    QFETCH(QString, code);
+    QFETCH(QString, severity);
+    QFETCH(QString, message);
+
+    TestDisc disc;
+    disc.catalogue(catalogue);
+    disc.write("a.rtf", "{\\rtf1\\ansi Hello\\par}");
+    disc.write("bom.rtf", "\xEF\xBB\xBF\r\n{\\rtf1\\ansi Hello\\par}");
+    disc.write("notes.txt", "Read me first.\n");
+    disc.write("setup.sh", "#!/bin/sh\necho hi\n");
+    disc.bitmap("pics/logo.bmp", QSize(8, 8), Qt::red);
+    QVERIFY(QDir().mkpath(disc.filePath("docs")));
+    QDir::setCurrent(disc.filePath()); // an address is never looked up as a file here
+
+    const CheckReport report = CheckCatalogue(disc.path());
+    const auto found = std::find_if(report.findings.begin(), report.findings.end(),
+        [&](const Finding &f) { return f.line == line && QString::fromStdString(f.code) == code; });
+    if (severity.isEmpty()) {
+        QVERIFY2(found == report.findings.end(), qPrintable(describe(report)));
+        return;
+    }
+    QVERIFY2(found != report.findings.end(), qPrintable(describe(report)));
+    QCOMPARE(QString::fromLatin1(severityName(found->severity)), severity);
+    QVERIFY2(QString::fromStdString(found->message).contains(message), found->message.c_str());
+}
+
 void tst_CatalogueCheck::cleanDiscHasNoWarnings()
 {
+    // Plain text, a secure web address and a mail address are all as meant.
     TestDisc disc;
-    disc.catalogue("0,M,Tools\n1\n2,TITLE,A\n2,PICTURE,a.bmp\n2,RTF,a.rtf\n"
-                   "0,S,Big\n1\n2,TITLE,B\n2,PICTURE,b.bmp\n2,RTF,a.rtf\n");
+    disc.catalogue("0,M,Tools\n"
+                   "1\n2,TITLE,A\n2,PICTURE,a.bmp\n2,RTF,a.rtf\n2,SETUPEXE,setup.sh\n2,MOREINFO,https://example.com/\n"
+                   "1\n2,TITLE,B\n2,PICTURE,a.bmp\n2,RTF,b.txt\n2,SETUPEXE,setup.sh\n2,MOREINFO,mailto:a@example.com\n"
+                   "0,S,Big\n1\n2,TITLE,C\n2,PICTURE,b.bmp\n2,RTF,a.rtf\n2,SETUPEXE,setup.sh\n");
     disc.write("a.rtf", "{\\rtf1\\ansi Hello\\par}");
+    disc.write("b.txt", "Plain words.\n");
+    disc.write("setup.sh", "#!/bin/sh\necho hi\n");
     disc.bitmap("a.bmp", QSize(8, 8), Qt::red);
     disc.bitmap("b.bmp", QSize(8, 8), Qt::red);
     const CheckReport report = CheckCatalogue(disc.path());
@@ -354,6 +439,53 @@ void tst_CatalogueCheck::jsonLinesAreValidJson()
     QCOMPARE(document.object().value("line").toInt(), 7);
     QCOMPARE(document.object().value("severity").toString(), QStringLiteral("warning"));
     QCOMPARE(document.object().value("message").toString(), QStringLiteral("quote \" back\\slash tab\t \u00e9"));
+}
+
+// clang-format off
+void tst_CatalogueCheck::summarySaysCountsAndStatus_data()
+{
+    QTest::addColumn<QString>("severities"); // one letter per finding: n, w, e; "-" for no catalogue
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("notes only")         << "nn"  << true  << 0 << "0 error(s), 0 warning(s): the launcher loads and shows everything";
+    QTest::newRow("a warning")          << "nw"  << false << 0 << "0 error(s), 1 warning(s): the launcher loads and shows everything";
+    QTest::newRow("a warning, strict")  << "nw"  << true  << 1 << "0 error(s), 1 warning(s): the launcher loads and shows everything, but --strict counts the warnings as errors";
+    QTest::newRow("an error")           << "wew" << false << 1 << "1 error(s), 2 warning(s): the launcher shows an error or stops loading";
+    QTest::newRow("no catalogue")       << "-"   << true  << 2 << "no catalogue";
+}
+// clang-format on
+
+void tst_CatalogueCheck::summarySaysCountsAndStatus()
+{
+    QFETCH(QString, severities);
+    QFETCH(bool, strict);
+    QFETCH(int, status);
+    QFETCH(QString, summary);
+
+    CheckReport report;
+    if (severities == "-") {
+        report.findings.push_back({0, Severity::Error, "no-catalogue", "no install.lis"});
+    } else {
+        report.catalogue = "/disc/install.lis";
+        for (const QChar c : severities) {
+            const Severity severity = c == 'e' ? Severity::Error : c == 'w' ? Severity::Warning : Severity::Note;
+            report.findings.push_back({1, severity, "code", "message"});
+        }
+    }
+    QCOMPARE(report.exitStatus(strict), status);
+    const QString text = QString::fromStdString(formatSummary(report, strict));
+    QVERIFY2(text.endsWith(summary), qPrintable(text));
+
+    QJsonParseError error;
+    const QJsonObject record
+        = QJsonDocument::fromJson(QByteArray::fromStdString(formatSummaryJson(report, strict)), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(record.value("errors").toInt(), int(severities.count('e')) + (severities == "-"));
+    QCOMPARE(record.value("warnings").toInt(), int(severities.count('w')));
+    QCOMPARE(record.value("status").toInt(), status);
+    QCOMPARE(record.value("summary").toString(), text);
 }
 
 void tst_CatalogueCheck::demoDiscLoadsWhole()

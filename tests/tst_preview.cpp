@@ -1,10 +1,13 @@
-// The author's preview: one PNG of the launcher window per tab, at the chosen size, and the
-// About box; nothing started, errors collected instead of shown.
+// The author's preview: one PNG of the launcher window per tab (and on request per list row),
+// at the chosen size, and the About box; the same pictures each time; nothing started, errors
+// collected instead of shown.
 
 #include "checker/preview.h"
+#include "platform/text/random.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +18,8 @@ class tst_Preview : public QObject
 private slots:
     void shouldWriteOnePictureForEachTabAtTheWindowSize();
     void shouldCollectTheErrorsTheWindowWouldShow();
+    void shouldDrawEveryItemOfEachListWhenAsked();
+    void shouldDrawTheSamePagesEachTime();
 };
 
 void tst_Preview::shouldWriteOnePictureForEachTabAtTheWindowSize()
@@ -50,6 +55,46 @@ void tst_Preview::shouldCollectTheErrorsTheWindowWouldShow()
     QVERIFY(result.ok);
     QCOMPARE(result.files.size(), 2 + 1);
     QCOMPARE(result.errors, QStringList {QStringLiteral("List index out of bounds (1)")});
+}
+
+void tst_Preview::shouldDrawEveryItemOfEachListWhenAsked()
+{
+    QTemporaryDir out;
+    const PreviewResult result = WritePreview(
+        AUTORUN_SOURCE_DIR "/examples/demo", out.filePath(QStringLiteral("pages")), QSize(900, 600), true);
+    QVERIFY(result.ok);
+    QVERIFY(result.errors.isEmpty());
+    // The demo's tabs: a list of 4, one item shown large, a list of 3, a list of 2.
+    QStringList names;
+    for (const QString &file : result.files)
+        names << QFileInfo(file).fileName();
+    QCOMPARE(names,
+        QStringList({"tab-01.png", "tab-01-row-02.png", "tab-01-row-03.png", "tab-01-row-04.png", "tab-02.png",
+            "tab-03.png", "tab-03-row-02.png", "tab-03-row-03.png", "tab-04.png", "tab-04-row-02.png", "about.png"}));
+    // Each row shows its own item: the selection and the document change from page to page.
+    for (int page = 1; page < 4; ++page)
+        QVERIFY2(QImage(result.files.at(page)) != QImage(result.files.at(page - 1)), qPrintable(names.at(page)));
+}
+
+void tst_Preview::shouldDrawTheSamePagesEachTime()
+{
+    // Two previews whose random draws differ (the banner once picked its picture by the clock).
+    RandSeed(0);
+    const int first = Random(2);
+    unsigned other = 0;
+    for (int draw = first; draw == first; draw = Random(2))
+        RandSeed(++other);
+    QTemporaryDir out;
+    QList<QImage> pages;
+    for (const unsigned clock : {0u, other}) {
+        setRandomClock([clock] { return clock; });
+        const QString dir = out.filePath(QString::number(clock));
+        const PreviewResult result = WritePreview(AUTORUN_SOURCE_DIR "/examples/demo", dir, QSize(900, 600));
+        QVERIFY(result.ok);
+        pages << QImage(result.files.at(0));
+    }
+    setRandomClock(nullptr);
+    QCOMPARE(pages.at(0), pages.at(1));
 }
 
 QTEST_MAIN(tst_Preview)

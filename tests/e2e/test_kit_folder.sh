@@ -4,8 +4,11 @@
 # shows the first document with its text drawn, and no Information box. It starts the same
 # way by absolute path, by relative path from its folder, from another working folder,
 # through a symbolic link, from a folder whose name holds blanks and ":", with and without a
-# HOME. autorun-check reports the same findings on the kit's folder as on the demo disc, and
-# the kit's files are as packing left them afterwards. Windows' side: the built Windows
+# HOME. autorun-pack lists the same errors and warnings as autorun-check before it packs;
+# autorun-check reports the same findings on the kit's folder as on the demo disc, and the
+# kit's files are as packing left them afterwards. The kit's font configuration draws text
+# alike whatever the host's says: the hinting that changes text widths is the kit's own, with
+# no host configuration (an empty root) and with one that asks for other hinting. Windows' side: the built Windows
 # launcher WINDOWS_EXE as autorun.exe with its autorun.inf beside the kit, when it is built;
 # and with --windows-program naming a missing file, a disc for Linux alone that says so.
 # Usage: test_kit_folder.sh AUTORUN_PACK AUTORUN_CHECK DEMO_DISC WORKDIR WINDOWS_EXE
@@ -13,7 +16,7 @@ set -uo pipefail
 pack=$1 check=$2 demo=$3 work=$4 windows=$5
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/kit.sh"
-kit_need_tools bwrap tesseract
+kit_need_tools bwrap tesseract python3
 rm -rf "$work"
 e2e_setup "$work"
 
@@ -36,6 +39,69 @@ file_type=$(od -An -tx1 -j16 -N2 "$disc/autorun" | tr -d ' ')
 [ "$file_type" = 0200 ] || [ "$file_type" = 0300 ] || e2e_fail "autorun is no ELF executable"
 interp=$(readelf -l "$disc/autorun" | grep -c 'interpreter') || true
 [ "$interp" = 0 ] || e2e_fail "autorun needs a dynamic loader"
+
+# autorun-pack checked the disc as autorun-check does, and printed what autorun-check prints.
+"$check" "$demo" >"$work/check-plain.txt" 2>&1
+grep -E '^install\.lis:|^check: [0-9]' "$work/pack.log" | sed 's/^check: //' >"$work/pack-check.txt"
+diff "$work/check-plain.txt" "$work/pack-check.txt" >&2 || e2e_fail "autorun-pack's check differs from autorun-check's"
+echo "ok: autorun-pack lists what autorun-check lists: $(tail -n 1 "$work/pack-check.txt")"
+# --json: the same findings (no notes without --all) as JSON lines, then a summary record;
+# --strict: the demo's warning makes the exit status 1.
+"$check" --json "$demo" >"$work/check.json" 2>&1 || e2e_fail "autorun-check --json ends with status $?"
+python3 - "$work/check.json" "$work/check-plain.txt" <<'JSON' || e2e_fail "autorun-check --json: $(cat "$work/check.json")"
+import json, sys
+records = [json.loads(line) for line in open(sys.argv[1])]
+plain = open(sys.argv[2]).read().splitlines()
+findings, summary = records[:-1], records[-1]
+lines = [f"install.lis:{str(r['line']) + ':' if r['line'] else ''} {r['severity']}: {r['message']}" for r in findings]
+assert lines == plain[:-1], lines
+assert summary == {"errors": 0, "warnings": len(findings), "status": 0, "summary": plain[-1]}, summary
+assert findings, "the demo disc has a warning"
+JSON
+"$check" --strict "$demo" >"$work/check-strict.txt" 2>&1
+status=$?
+[ "$status" = 1 ] || e2e_fail "autorun-check --strict ends with $status on the demo's warning"
+echo "ok: --json prints what plain text prints, then the summary; --strict fails on a warning"
+
+# The kit's fonts and hinting, asked of fontconfig with the kit's configuration: without the
+# host's configuration, with it, and with a user's own that asks for full hinting.
+mkdir -p "$work/fc-user/fontconfig"
+cat >"$work/fc-user/fontconfig/fonts.conf" <<'CONF'
+<?xml version="1.0"?>
+<fontconfig>
+  <match target="pattern"><edit name="hintstyle" mode="assign"><const>hintfull</const></edit></match>
+  <match target="font"><edit name="hinting" mode="assign"><bool>false</bool></edit></match>
+</fontconfig>
+CONF
+for host in "empty root" "host" "user's own hinting"; do
+    case $host in
+    "empty root") run=(bwrap --dev-bind / / --tmpfs /etc/fonts --) ;;
+    host) run=() ;;
+    *) run=(env XDG_CONFIG_HOME="$work/fc-user") ;;
+    esac
+    for family in "MS Sans Serif" Arial "Times New Roman"; do
+        got=$(XDG_CACHE_HOME="$work/fc-cache" FONTCONFIG_FILE="$disc/.autorun-kit/fonts.conf" "${run[@]}" \
+            fc-match --format '%{file} hinting=%{hinting} hintstyle=%{hintstyle}' "$family:pixelsize=11")
+        case $family in
+        Arial) face=LiberationSans-Regular.ttf ;;
+        Times*) face=LiberationSerif-Regular.ttf ;;
+        *) face=DejaVuSans.ttf ;;
+        esac
+        [ "$got" = "$disc/.autorun-kit/fonts/$face hinting=True hintstyle=1" ] ||
+            e2e_fail "$host: $family is drawn as \"$got\", not with the kit's $face and slight hinting"
+    done
+    echo "ok: $host: the kit's fonts with slight hinting"
+done
+# The checker's preview draws with the kit's configuration too: a user's own hinting changes
+# no pixel of it.
+"$check" --preview "$work/preview-host" "$demo" >"$work/preview-host.txt" 2>&1 ||
+    e2e_fail "autorun-check --preview: $(cat "$work/preview-host.txt")"
+XDG_CACHE_HOME="$work/fc-cache" XDG_CONFIG_HOME="$work/fc-user" "$check" --preview "$work/preview-user" "$demo" \
+    >"$work/preview-user.txt" 2>&1 || e2e_fail "autorun-check --preview: $(cat "$work/preview-user.txt")"
+for page in "$work/preview-host"/*.png; do
+    cmp -s "$page" "$work/preview-user/${page##*/}" || e2e_fail "the preview's ${page##*/} follows the user's hinting"
+done
+echo "ok: the preview draws with the kit's fonts and hinting"
 
 # The checker sees the kit's folder as it sees the disc.
 "$check" --all "$demo" >"$work/check-source.txt" 2>&1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # autorun-pack refuses what it cannot pack, one row per case: a clear message naming the
-# problem, an exit status that is not 0, and nothing written or overwritten anywhere.
+# problem, an exit status that is not 0, and nothing written or overwritten anywhere. A
+# catalogue that the launcher would show an error for is one of them, unless --force packs it.
 # Usage: test_kit_pack_errors.sh AUTORUN_PACK DEMO_DISC WORKDIR
 set -uo pipefail
 pack=$1 demo=$2 work=$3
@@ -27,6 +28,9 @@ mkdir -p withinf && cp -R "$demo/." withinf/ && printf '[autorun]\r\nopen=setup.
 # Not Windows programs: a text file, and a DOS header whose PE header is missing.
 echo "a readme" >notpe.exe
 { printf 'MZ'; head -c 58 /dev/zero; printf '\100\0\0\0'; head -c 64 /dev/zero; } >dosonly.exe
+# Catalogues the launcher shows an error for: an empty last tab, a picture that stops loading.
+mkdir -p emptytab && cp -R "$demo/." emptytab/ && printf '0,M,Empty\r\n' >>emptytab/install.lis
+mkdir -p badpicture && cp -R "$demo/." badpicture/ && printf '1\r\n2,PICTURE,pics\\gone.bmp\r\n' >>badpicture/install.lis
 chmod a-w readonly
 
 snapshot() { find "$area" -printf '%p %y %s %m %T@\n' | sort; }
@@ -51,6 +55,8 @@ rows=(
     "Windows program without PE header|dosonly.exe has no PE header|--windows-program dosonly.exe disc out11.iso"
     "Windows program is a folder|full is not a file|--windows-program full disc out12"
     "OUTPUT's folder missing|does not exist|disc nowhere/out6"
+    "catalogue with an empty last tab|error: this tab has no items and none follow it|emptytab out13"
+    "catalogue whose picture stops loading|or pack the disc as it is with --force|badpicture out14.iso"
     "one argument|usage:|disc"
 )
 for row in "${rows[@]}"; do
@@ -63,8 +69,17 @@ for row in "${rows[@]}"; do
     [ "$status" != 0 ] || fail "$label: exit status 0"
     grep -qF -- "$expected" "$work/out.txt" || fail "$label: message '$(cat "$work/out.txt")' lacks '$expected'"
     [ "$before" = "$after" ] || fail "$label: something was written: $(diff <(echo "$before") <(echo "$after"))"
-    echo "ok: $label: $(head -n 1 "$work/out.txt")"
+    echo "ok: $label: $(grep -F -- "$expected" "$work/out.txt" | head -n 1)"
 done
+
+# --force packs a catalogue with errors as it is, after listing them.
+"$pack" --force emptytab forced >"$work/out.txt" 2>&1 || fail "--force: the pack failed: $(cat "$work/out.txt")"
+grep -qF "error: this tab has no items" "$work/out.txt" || fail "--force: the error is not listed: $(cat "$work/out.txt")"
+grep -qF "packing anyway (--force)" "$work/out.txt" || fail "--force: it does not say so: $(cat "$work/out.txt")"
+[ -x forced/autorun ] && cmp -s forced/install.lis emptytab/install.lis ||
+    fail "--force: the disc is not packed as it is: $(ls -a forced)"
+echo "ok: --force packs a catalogue with errors: $(grep -F 'packing anyway' "$work/out.txt")"
+rm -rf forced
 
 # A folder on a read-only file system (root may write where permissions say no).
 if command -v bwrap >/dev/null; then
