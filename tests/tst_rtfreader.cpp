@@ -206,6 +206,10 @@ void tst_RtfReader::text_data()
     QTest::newRow("pn roman and letters") << QByteArray(
         "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxta )}}A\\par\\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart27}B")
                                           << QStringLiteral("IV)\tA\naa\tB");
+    QTest::newRow("pn continuation goes on in the list without a number") << QByteArray(
+        "{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}A\\par\\pard{\\*\\pn \\pnlvlcont\\ilvl0\\ls1\\pndec }B\\par"
+        "\\pard{\\*\\pn \\pnlvlcont\\pnucltr }B2\\par\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}C")
+                                                                          << QStringLiteral("1.\tA\nB\nB2\n2.\tC");
     QTest::newRow("pn bullet in symbol font")
         << QByteArray("{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}A")
         << QStringLiteral("\u2022\tA");
@@ -337,6 +341,11 @@ void tst_RtfReader::characterFormats_data()
                             << QVariant(int(QTextCharFormat::AlignSuperScript));
     QTest::newRow("caps") << QByteArray("\\caps word") << "caps" << QVariant(int(QFont::AllUppercase));
     QTest::newRow("small caps") << QByteArray("\\scaps word") << "caps" << QVariant(int(QFont::SmallCaps));
+    const QByteArray pastDepthLimit(RtfLimits::MaxDepth - 1, '{'); // inside the document's group: the deepest
+    QTest::newRow("past the depth limit, the deepest group's format") << pastDepthLimit + "\\i{\\b x}{{\\b y}} word"
+                                                                      << "italic" << QVariant(true);
+    QTest::newRow("past the depth limit, a group's format ends with it") << pastDepthLimit + "\\i{\\b x}{{\\b y}} word"
+                                                                         << "weight" << QVariant(int(QFont::Normal));
     QTest::newRow("plain resets") << QByteArray("\\b\\i\\fs40\\plain word") << "points" << QVariant(12.0);
     QTest::newRow("plain resets weight") << QByteArray("\\b\\plain word") << "weight" << QVariant(int(QFont::Normal));
     QTest::newRow("character style") << "{\\stylesheet{\\*\\cs15\\additive\\b\\cf1 Strong;}}" + colors + "{\\cs15 word}"
@@ -870,6 +879,17 @@ void tst_RtfReader::textAloneIsTheDocumentsText_data()
     QTest::newRow("pictures are no text")
         << rtf(" a{\\pict\\wmetafile8 00}b\\par{\\pict\\wmetafile8\\picwgoal100\\pichgoal100 00}\\par c")
         << QStringLiteral("ab\n\nc");
+    QTest::newRow("capitals") << rtf(
+        "{\\stylesheet{\\s1\\caps Heading;}}{\\caps Caps \\u233?t\\'e9} non {\\scaps Small}{\\caps x\\caps0 y}\\par"
+        "\\pard\\s1 styled\\par\\pard\\caps{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}item")
+                              << QStringLiteral("CAPS \u00c9T\u00c9 non SmallXy\nSTYLED\nA)\tITEM");
+    const QByteArray deepOpen(RtfLimits::MaxDepth + 100, '{');
+    const QByteArray deepClose(RtfLimits::MaxDepth + 100, '}');
+    QTest::newRow("groups past the depth limit keep their text") << rtf(
+        " a" + deepOpen + "{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 b{\\b c}"
+        "{\\field{\\*\\fldinst{HYPERLINK \"http://example.com/\"}}{\\fldrslt d}}"
+        "{\\*\\shppict{\\pict\\pngblip{\\*\\blipuid 0123}00ff}}e\\par f" + deepClose + " g")
+                                                                << QStringLiteral("abcde\nf g");
     QTest::newRow("table") << rtf(" before\\par" + row2 + "a\\par b\\line c\\cell d\\cell\\row\\pard after")
                            << QStringLiteral("before\na\nb\nc\td\nafter");
     QTest::newRow("table first, empty cells and rows")
@@ -954,6 +974,8 @@ void tst_RtfReader::malformedInputShowsWhatWasRead_data()
         << QByteArray("{\\rtf1 a}}b") << QStringLiteral("a") << int(RtfError::UnbalancedGroups) << 9;
     QTest::newRow("text after the end")
         << QByteArray("{\\rtf1 a}xyz") << QStringLiteral("a") << int(RtfError::UnbalancedGroups) << 9;
+    QTest::newRow("two documents joined: the first one shows") // at the second one's "{"
+        << QByteArray("{\\rtf1 one}\r\n{\\rtf1 two}") << QStringLiteral("one") << int(RtfError::UnbalancedGroups) << 13;
     QTest::newRow("blanks after the end")
         << QByteArray("{\\rtf1 a}\r\n\0", 12) << QStringLiteral("a") << int(RtfError::None) << 0;
     QTest::newRow("bin beyond the end") // at the "\bin" word
@@ -996,10 +1018,10 @@ void tst_RtfReader::hostileInputIsBounded_data()
     QByteArray deep = "{\\rtf1 a";
     for (int i = 0; i < 100000; ++i)
         deep += "{x";
-    QTest::newRow("very deep groups") << deep << int(RtfError::TooDeep) << "text starts a";
+    QTest::newRow("very deep groups") << deep << int(RtfError::TooDeep) << "every x";
     QByteArray deepClosed = "{\\rtf1 a" + QByteArray(RtfLimits::MaxDepth + 10, '{') + "deep"
         + QByteArray(RtfLimits::MaxDepth + 10, '}') + "b}";
-    QTest::newRow("deep groups skipped whole") << deepClosed << int(RtfError::TooDeep) << "text ab";
+    QTest::newRow("groups past the depth limit are read flat") << deepClosed << int(RtfError::TooDeep) << "text adeepb";
     QByteArray wide = "{\\rtf1\\trowd";
     for (int i = 1; i <= 200; ++i)
         wide += "\\cellx" + QByteArray::number(i * 10);
@@ -1034,8 +1056,9 @@ void tst_RtfReader::hostileInputIsBounded()
     const RtfResult result = readRtf(bytes, document);
     QCOMPARE(int(result.error), error);
     const QString text = documentText(document);
-    if (check == "text starts a") {
+    if (check == "every x") {
         QVERIFY(text.startsWith(QLatin1Char('a')));
+        QCOMPARE(text.count(QLatin1Char('x')), 100000);
     } else if (check.startsWith("text ")) {
         QCOMPARE(text, check.mid(5));
     } else if (check == "columns 64") {

@@ -27,6 +27,30 @@ QFont::StyleHint familyHint(Kw kw)
     }
 }
 
+// Whether a control word may change its group's state: what a group past the depth limit
+// must undo when it ends (rtftokens.cpp). Text, breaks and skipped groups change nothing.
+bool changesState(const Keyword &word)
+{
+    switch (word.word) {
+    case Kw::Unknown:
+    case Kw::SkippedDestination:
+    case Kw::Nonshppict:
+    case Kw::Nonesttables:
+    case Kw::Shppict:
+    case Kw::Par:
+    case Kw::Page:
+    case Kw::Sect:
+    case Kw::U:
+    case Kw::Cell:
+    case Kw::Nestcell:
+    case Kw::Row:
+    case Kw::Nestrow:
+        return false;
+    default:
+        return word.kind != KwKind::Symbol;
+    }
+}
+
 } // namespace
 
 void Reader::controlSymbol(char symbol)
@@ -62,6 +86,8 @@ void Reader::controlSymbol(char symbol)
 void Reader::controlWord(const Keyword &word, int param, bool hasParam, bool ignorable)
 {
     const Kw kw = word.word;
+    if (m_overflow > 0 && changesState(word))
+        m_overflowChanged = m_overflow;
     State &s = state();
     switch (s.dest) {
     case Dest::FontTable:

@@ -45,6 +45,9 @@ QString letterNumber(int value, bool upper)
 void Reader::numberingWord(Kw kw, int param)
 {
     Numbering &n = state().para.numbering;
+    // A bullet stays a bullet, and a continuation paragraph (Word 97 writes \pnlvlcont with the
+    // list's number style) goes on in the list without a number of its own.
+    const bool styled = n.kind != NumberKind::Bullet && n.kind != NumberKind::Continue;
     switch (kw) {
     case Kw::Pnlvl:
         n.level = std::clamp(param, 1, 9) - 1;
@@ -60,23 +63,23 @@ void Reader::numberingWord(Kw kw, int param)
         n.kind = NumberKind::Continue;
         break;
     case Kw::Pndec:
-        if (n.kind != NumberKind::Bullet)
+        if (styled)
             n.kind = NumberKind::Decimal;
         break;
     case Kw::Pnucltr:
-        if (n.kind != NumberKind::Bullet)
+        if (styled)
             n.kind = NumberKind::UpperLetter;
         break;
     case Kw::Pnlcltr:
-        if (n.kind != NumberKind::Bullet)
+        if (styled)
             n.kind = NumberKind::LowerLetter;
         break;
     case Kw::Pnucrm:
-        if (n.kind != NumberKind::Bullet)
+        if (styled)
             n.kind = NumberKind::UpperRoman;
         break;
     case Kw::Pnlcrm:
-        if (n.kind != NumberKind::Bullet)
+        if (styled)
             n.kind = NumberKind::LowerRoman;
         break;
     case Kw::Pnstart:
@@ -158,6 +161,8 @@ void Reader::insertNumber()
     CharProps props = state().chars;
     if (n.font >= 0)
         props.font = n.font;
+    if (props.caps)
+        text = std::move(text).toUpper();
     flushText();
     if (building())
         m_cursor.insertText(text, charFormat(props));

@@ -6,17 +6,20 @@
 // \bin, \'hh, \u with \uc fallback skipping; code pages from \ansicpg, \mac, \pc, \pca and per
 // font from \fcharset / \cpg (double-byte ones through Qt's converters); the font, colour and
 // style tables; character formatting (font, size, bold, italic, underline kinds, strike,
-// colours, highlight, super/subscript, caps, hidden text) and paragraph formatting (alignment,
-// indents, spacing, line spacing, tab stops, shading); list texts as written and \pn numbering
-// where no \pntext is given; tables (nested too) into QTextTable with widths, borders, shading
-// and merged cells; pictures (PNG, JPEG, DIB, device-dependent bitmaps; a placeholder box for
-// metafiles); hyperlink fields as anchors. The info group, headers, footers, footnotes and
-// annotations are not shown.
+// colours, highlight, super/subscript, small capitals, hidden text; \caps text is written in
+// capitals) and paragraph formatting (alignment, indents, spacing, line spacing, tab stops,
+// shading); list texts as written and \pn numbering where no \pntext is given (\pnlvlcont
+// paragraphs go on in the list without a number); tables (nested too) into QTextTable with
+// widths, borders, shading and merged cells; pictures (PNG, JPEG, DIB, device-dependent
+// bitmaps; a placeholder box for metafiles); hyperlink fields as anchors. The info group,
+// headers, footers, footnotes and annotations are not shown.
 //
 // Malformed input shows what was read: the reader never fails, it reports the first problem
 // it met as a value with the byte offset where it met it. Everything an input can inflate is
 // bounded: group depth, control-word length, parameter digits, \bin size, table nesting and
-// width, picture size and the pixels of all pictures together.
+// width, picture size and the pixels of all pictures together. Depth bounds the memory, not
+// the text: groups past the limit are read as part of the deepest one, their text kept (their
+// formatting may end early).
 //
 // So is the work a document can make the layout do, which no real document comes near: a
 // paragraph goes on in a new block after MaxParagraphCharacters characters or MaxParagraphTabs
@@ -40,7 +43,7 @@ enum class RtfError
     None,
     NotRtf,           // does not start with "{\rtf"
     UnbalancedGroups, // a "}" too many, or groups still open at the end (truncated)
-    TooDeep,          // groups nested beyond the depth limit; the deeper ones are skipped
+    TooDeep,          // groups nested beyond the depth limit; the deeper ones are read as part of the deepest
     WordTooLong,      // a control word or parameter beyond its length limit
     BinTooLarge,      // \binN asks for more bytes than follow
     BadPicture,       // a picture that could not be decoded or is beyond the size limits

@@ -489,6 +489,7 @@ private:
     void skipGroupRest();
     void openGroup();
     void closeGroup();
+    void closeOverflowGroup();
 
     // control words
     void controlWord(const Keyword &word, int param, bool hasParam, bool ignorable);
@@ -566,6 +567,12 @@ private:
     std::vector<State> m_states;
     CodePages m_codePages;
     bool m_ignorable = false; // the last token was \*
+
+    // Groups past RtfLimits::MaxDepth take no memory of their own: they are read as part of
+    // the deepest group, in one state they share (rtftokens.cpp).
+    qsizetype m_overflow = 0;        // such groups open
+    qsizetype m_overflowChanged = 0; // the deepest of them whose words may have changed the state; 0: none
+    State m_overflowBase;            // the deepest group's state when the first of them opened
 
     int m_docCodePage = 1252;
     // the last answer of codePageOf(); the font table's changes forget it (m_pageFont = kNoFont)

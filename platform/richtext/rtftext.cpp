@@ -222,6 +222,8 @@ void Reader::flushText()
         return;
     if (!m_stopped) {
         sanitize(m_text, !building());
+        if (m_runProps.caps) // shown in capitals, so the document's text and the text alone say so too
+            m_text = std::move(m_text).toUpper();
         writeText(m_text);
     }
     m_text.resize(0);

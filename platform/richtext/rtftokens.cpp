@@ -169,8 +169,14 @@ void Reader::openGroup()
     m_ignorable = false;
     m_skip = 0;
     if (m_states.size() >= static_cast<std::size_t>(RtfLimits::MaxDepth)) {
+        // Mail programs that wrap HTML leave groups open by the thousand: deeper groups are
+        // read as part of the deepest one, in its state, so their text stays.
         note(RtfError::TooDeep, m_pos - 1);
-        skipBalanced();
+        if (m_overflow++ == 0) {
+            m_overflowBase = state();
+            state().styleEntry = false;
+            state().pictureGroup = false;
+        }
         return;
     }
     if (m_states.empty()) {
@@ -198,6 +204,10 @@ void Reader::closeGroup()
         note(RtfError::UnbalancedGroups, m_pos - 1);
         return;
     }
+    if (m_overflow > 0) {
+        closeOverflowGroup();
+        return;
+    }
     State &closing = state();
     const int depth = static_cast<int>(m_states.size());
     if (closing.dest == Dest::FontTable && (depth == m_fontTableDepth + 1 || depth == m_fontTableDepth))
@@ -220,6 +230,34 @@ void Reader::closeGroup()
     const bool picture = closing.pictureGroup;
     const bool pictureShown = closing.pictureShown;
     m_states.pop_back();
+    m_propsDirty = true;
+    if (picture)
+        finishPicture(pictureShown);
+}
+
+// A group past the depth limit ends. The state of the group around it is known when the
+// closing group changed nothing (the state stays) or when only the closing group did (the
+// deepest group's state comes back). Otherwise the deepest group's state comes back too: the
+// formatting of the groups in between ends early, and what their destinations held (a field's
+// link, a picture) may end with it, but the text that follows is shown, not lost.
+void Reader::closeOverflowGroup()
+{
+    const qsizetype level = m_overflow--;
+    if (m_overflow > 0 && m_overflowChanged < level)
+        return;
+    State &closing = state();
+    State restored = m_overflowBase;
+    if (m_overflow > 0) { // a group inside the deepest one
+        restored.styleEntry = false;
+        restored.pictureGroup = false;
+    }
+    if (closing.dest == Dest::Numbering || closing.dest == Dest::NumberingBefore
+        || closing.dest == Dest::NumberingAfter)
+        restored.para.numbering = closing.para.numbering;
+    const bool picture = closing.pictureGroup;
+    const bool pictureShown = closing.pictureShown;
+    closing = std::move(restored);
+    m_overflowChanged = 0;
     m_propsDirty = true;
     if (picture)
         finishPicture(pictureShown);
