@@ -37,6 +37,7 @@ Options:
   --json           one JSON object per line instead of text: each finding as
                    {"line":12,"severity":"warning","code":"...","message":"..."}, then the
                    summary as {"errors":0,"warnings":1,"status":0,"summary":"..."}
+                   (the preview's lines then go to standard error)
   --strict         count warnings as errors: the exit status is 1 when there is any (for
                    scripts that must stop on them)
   --preview OUTDIR also draw the launcher window offscreen, as the disc kit that autorun-pack
