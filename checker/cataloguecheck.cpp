@@ -102,27 +102,6 @@ bool hasUrlScheme(const std::string &text)
         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; });
 }
 
-// True when the name's ".." (between "\" or "/") climb above the folder it starts from.
-bool climbsAbove(const std::string &name)
-{
-    int depth = 0;
-    std::size_t begin = 0;
-    while (begin <= name.size()) {
-        std::size_t end = name.find_first_of("\\/", begin);
-        if (end == std::string::npos)
-            end = name.size();
-        const std::string_view part(name.data() + begin, end - begin);
-        if (part == "..") {
-            if (--depth < 0)
-                return true;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        begin = end + 1;
-    }
-    return false;
-}
-
 class Checker : public CatalogueObserver
 {
 public:
@@ -356,7 +335,7 @@ std::string Checker::checkName(int line, const std::string &what, const std::str
 {
     const std::string written = joinedAsWritten(m_catalogue.basepath, name);
     const std::string path = DiscPath(m_catalogue.basepath, name);
-    if (climbsAbove(name)) {
+    if (ClimbsAbove(name)) {
         const std::string here = std::filesystem::path(path).lexically_normal().string();
         add(line, Severity::Warning, "outside-disc",
             what + " " + shownText(name) + " lies outside the disc (its \"..\" climb above the disc's folder): "

@@ -29,8 +29,9 @@ std::string urlScheme(const std::string &text)
     return scheme;
 }
 
-// Whether the folders of name, taken from the top of the disc, ever climb above it.
-bool climbsAbove(const std::string &name)
+} // namespace
+
+bool ClimbsAbove(const std::string &name)
 {
     int depth = 0;
     std::size_t begin = 0;
@@ -50,8 +51,6 @@ bool climbsAbove(const std::string &name)
     return false;
 }
 
-} // namespace
-
 std::string LinkTarget(const std::string &basepath, const std::string &href)
 {
     const std::string link = Trim(href);
@@ -60,7 +59,7 @@ std::string LinkTarget(const std::string &basepath, const std::string &href)
     const std::string scheme = urlScheme(link);
     if (!scheme.empty())
         return scheme == "http" || scheme == "https" || scheme == "mailto" ? link : std::string();
-    if (climbsAbove(link))
+    if (ClimbsAbove(link))
         return std::string();
     // A link to a place in another document names the document, then "#" and the place.
     const std::size_t place = link.find('#');

@@ -18,6 +18,10 @@ bool FileExists(const std::string &path);
 /// file systems ignore letter case: basepath followed by name as UTF-8, "/" turned into "\".
 std::string DiscPath(const std::string &basepath, const std::string &name);
 
+/// Whether the ".." of name (its parts between "\" or "/"), taken from the folder it starts
+/// from, ever climb above that folder.
+bool ClimbsAbove(const std::string &name);
+
 /// What a link in a document opens, or empty for nothing. A web address ("http:", "https:")
 /// or a mail address ("mailto:"), the scheme in any letter case, as it stands; any other
 /// scheme ("file:", "javascript:"...) opens nothing: a document may not reach the rest of the
