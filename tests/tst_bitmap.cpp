@@ -378,7 +378,8 @@ void tst_Bitmap::compressedAndShortPixels()
 void tst_Bitmap::compressedDataBoundsThePicture_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QSize>("size"); // empty: rejected
+    QTest::addColumn<QSize>("size");  // empty: rejected
+    QTest::addColumn<QRgb>("corner"); // the top right pixel: run data, or the first colour where none
     const QList<quint32> gray = grayPalette();
     const QList<quint32> sixteen = gray.mid(0, 16);
     const auto rle8 = [&](int width, int height, const QByteArray &data) {
@@ -388,31 +389,34 @@ void tst_Bitmap::compressedDataBoundsThePicture_data()
         return makeBitmap(40, width, height, 4, 2, sixteen, {data});
     };
     const QByteArray endMark("\x00\x01", 2);
-    QTest::newRow("rle8 1 KB claiming 5792 x 5792, only the end mark") << rle8(5792, 5792, endMark) << QSize();
-    QTest::newRow("rle4 claiming 5792 x 5792, only the end mark") << rle4(5792, 5792, endMark) << QSize();
+    QTest::newRow("rle8 1 KB claiming 5792 x 5792, only the end mark")
+        << rle8(5792, 5792, endMark) << QSize() << QRgb(0);
+    QTest::newRow("rle4 claiming 5792 x 5792, only the end mark") << rle4(5792, 5792, endMark) << QSize() << QRgb(0);
     QTest::newRow("rle8 under an OS/2 header, only the end mark")
-        << withOs2Header(rle8(5792, 5792, endMark)) << QSize();
+        << withOs2Header(rle8(5792, 5792, endMark)) << QSize() << QRgb(0);
     QTest::newRow("bytes after the end mark do not count")
-        << rle8(5792, 5792, endMark + QByteArray(200 * 1024, '\x01')) << QSize();
-    QTest::newRow("rle8 rows of end-of-line codes only") << rle8(2550, 100, QByteArray(200, '\0') + endMark) << QSize();
+        << rle8(5792, 5792, endMark + QByteArray(200 * 1024, '\x01')) << QSize() << QRgb(0);
+    QTest::newRow("rle8 rows of end-of-line codes only")
+        << rle8(2550, 100, QByteArray(200, '\0') + endMark) << QSize() << QRgb(0);
     QTest::newRow("rle8 every pixel in runs of 255")
-        << rle8(2550, 100, everyPixelInRuns(2550, 100, false)) << QSize(2550, 100);
+        << rle8(2550, 100, everyPixelInRuns(2550, 100, false)) << QSize(2550, 100) << qRgb(1, 1, 1);
     QTest::newRow("rle4 every pixel in runs of 255")
-        << rle4(2550, 100, everyPixelInRuns(2550, 100, true)) << QSize(2550, 100);
-    QTest::newRow("256 x 256 with only the end mark") << rle8(256, 256, endMark) << QSize(256, 256);
-    QTest::newRow("257 x 256 with only the end mark rejected") << rle8(257, 256, endMark) << QSize();
+        << rle4(2550, 100, everyPixelInRuns(2550, 100, true)) << QSize(2550, 100) << qRgb(1, 1, 1);
+    QTest::newRow("256 x 256 with only the end mark") << rle8(256, 256, endMark) << QSize(256, 256) << qRgb(0, 0, 0);
+    QTest::newRow("257 x 256 with only the end mark rejected") << rle8(257, 256, endMark) << QSize() << QRgb(0);
 }
 
 void tst_Bitmap::compressedDataBoundsThePicture()
 {
     QFETCH(QByteArray, file);
     QFETCH(QSize, size);
+    QFETCH(QRgb, corner);
     BitmapError error = BitmapError::None;
     const QImage image = readWindowsBitmap(file, &error);
     QCOMPARE(image.size(), size.isEmpty() ? QSize(0, 0) : size);
     QCOMPARE(error, size.isEmpty() ? BitmapError::NotBitmap : BitmapError::None);
     if (!size.isEmpty())
-        QCOMPARE(image.pixel(size.width() - 1, 0), qRgb(1, 1, 1));
+        QCOMPARE(image.pixel(size.width() - 1, 0), corner);
 }
 
 void tst_Bitmap::loadFromFileErrors_data()

@@ -280,8 +280,21 @@ QImage readWindowsBitmap(const QByteArray &bytes, BitmapError *error)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
-    QImage image = reader.read();
-    if (image.isNull())
+    // Run-length data need not describe every pixel (end of line, end of bitmap, jumps), and Qt
+    // leaves the pixels it skips as the allocation had them: they start as the palette's first
+    // colour, in a picture Qt reads into (it keeps one of the size and format it would make).
+    QImage image;
+    const quint32 headerSize = u32(bytes, 14);
+    if (bytes.size() >= 14 + 20 && headerSize >= 20 && headerSize != 12
+        && (u32(bytes, 30) == BiRle8 || u32(bytes, 30) == BiRle4)) {
+        const qint64 width = qint32(u32(bytes, 18));
+        const qint64 height = qAbs(qint64(qint32(u32(bytes, 22))));
+        if (width > 0 && height > 0 && width * height <= qint64(QImageReader::allocationLimit()) * 1024 * 1024) {
+            image = QImage(int(width), int(height), QImage::Format_Indexed8);
+            image.fill(0);
+        }
+    }
+    if (!reader.read(&image) || image.isNull())
         return fail();
     if (error)
         *error = BitmapError::None;
