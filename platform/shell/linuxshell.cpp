@@ -38,16 +38,6 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 std::string absolutePath(const std::string &file)
 {
     if (!file.empty() && file.front() == '/')
@@ -143,17 +133,6 @@ std::optional<Shebang> parseShebang(const std::string &head)
     if (nul != std::string::npos)
         shebang.argument.resize(nul);
     return shebang;
-}
-
-bool hasUrlScheme(const std::string &target)
-{
-    if (target.empty() || !isLetter(target[0]))
-        return false;
-    std::size_t i = 1;
-    while (i < target.size()
-        && (isLetter(target[i]) || isDigit(target[i]) || target[i] == '+' || target[i] == '-' || target[i] == '.'))
-        ++i;
-    return i >= 2 && i < target.size() && target[i] == ':';
 }
 
 std::vector<std::string> splitParameters(const std::string &parameters)

@@ -63,9 +63,6 @@ struct Shebang
 };
 std::optional<Shebang> parseShebang(const std::string &head);
 
-/// True for "scheme:..." with a scheme of two or more characters (so "C:" is no scheme).
-bool hasUrlScheme(const std::string &target);
-
 /// The command-line parameters as arguments: blanks separate, double quotes group.
 std::vector<std::string> splitParameters(const std::string &parameters);
 

@@ -6,6 +6,19 @@ ShellBackend *g_backend = nullptr;
 
 } // namespace
 
+bool hasUrlScheme(const std::string &target)
+{
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (target.empty() || !isLetter(target[0]))
+        return false;
+    std::size_t i = 1;
+    while (i < target.size()
+        && (isLetter(target[i]) || isDigit(target[i]) || target[i] == '+' || target[i] == '-' || target[i] == '.'))
+        ++i;
+    return i >= 2 && i < target.size() && target[i] == ':';
+}
+
 int RecordingShell::execute(const ShellRequest &request)
 {
     requests.push_back(request);

@@ -39,6 +39,10 @@ public:
     std::vector<ShellRequest> requests;
 };
 
+/// True for "scheme:..." with a scheme of two or more characters (so "C:" is no scheme): a
+/// web or mail address, not a file.
+bool hasUrlScheme(const std::string &target);
+
 /// The system's shell: LinuxShell (linuxshell.h) or WindowsShell (windowsshell.h), whichever
 /// the program is built for.
 ShellBackend &SystemShell();

@@ -23,18 +23,6 @@ std::wstring decode(const std::string &bytes, UINT codePage, DWORD flags)
     return text;
 }
 
-// "scheme:..." with a scheme of two or more characters, so "C:\..." is a path.
-bool isAddress(const std::wstring &text)
-{
-    const std::size_t colon = text.find(L':');
-    if (colon == std::wstring::npos || colon < 2)
-        return false;
-    return std::all_of(text.begin(), text.begin() + std::ptrdiff_t(colon), [](wchar_t c) {
-        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'+'
-            || c == L'-' || c == L'.';
-    });
-}
-
 std::wstring nativeSeparators(std::wstring path)
 {
     std::replace(path.begin(), path.end(), L'/', L'\\');
@@ -54,7 +42,7 @@ std::wstring shellText(const std::string &bytes)
 int WindowsShell::execute(const ShellRequest &request)
 {
     std::wstring file = shellText(request.file);
-    if (!isAddress(file))
+    if (!hasUrlScheme(request.file))
         file = nativeSeparators(file);
     const std::wstring parameters = shellText(request.parameters);
     const std::wstring directory = nativeSeparators(shellText(request.directory));
