@@ -69,14 +69,17 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::buildControls()
 {
+    // The disc's own branding, read from the folder the catalogue will be read from.
+    const DiscBranding branding = ReadDiscBranding(ExtractFilePath(Application().ExeName()));
+    const std::vector<BannerPage> pages = bannerPages(branding);
     setUpWindow();
     createControls();
     layOutWindow();
     setUpListView();
     setUpSingleItemView();
-    setUpRightSide();
-    setUpButtons();
-    setUpPictures();
+    setUpRightSide(pages);
+    setUpButtons(branding);
+    setUpPictures(pages);
     setUpKeyboard();
     connectEvents();
 }
@@ -171,7 +174,7 @@ void TForm1::setUpSingleItemView()
     SGrpPl->addControl(Slbl2, alBottom);
 }
 
-void TForm1::setUpRightSide()
+void TForm1::setUpRightSide(const std::vector<BannerPage> &pages)
 {
     // The right-hand side: the button bar on top, the banner strip at the bottom, the
     // rich-text pane between them.
@@ -182,7 +185,8 @@ void TForm1::setUpRightSide()
     Panel2->setBevelWidth(2);
     Panel2->resize(Panel2->width(), 95);
     ScrollBox1->addControl(Panel2, alBottom);
-    setStoredBannerSettings(*banner1, [this] { Panel2->addControl(banner1, alClient); });
+    const auto fillPanel = [this] { Panel2->addControl(banner1, alClient); };
+    setStoredBannerSettings(*banner1, fillPanel, pages);
     RichEdit1->setText(QStringLiteral("RichEdit1"));
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -194,7 +198,7 @@ void TForm1::setUpRightSide()
     ScrollBox1->addControl(RichEdit1, alClient);
 }
 
-void TForm1::setUpButtons()
+void TForm1::setUpButtons(const DiscBranding &branding)
 {
     BitBtn1->setGeometry(8, 8, 81, 25);
     BitBtn1->setCaption("&Install");
@@ -207,10 +211,10 @@ void TForm1::setUpButtons()
     BitBtn3->setGeometry(288, 8, 73, 25);
     BitBtn3->setKind(bkHelp);
     BitBtn3->setCaption("&About");
-    setStoredAboutSettings(*About1);
+    setAboutSettings(*About1, branding);
 }
 
-void TForm1::setUpPictures()
+void TForm1::setUpPictures(const std::vector<BannerPage> &pages)
 {
     Image1->setGeometry(88, 24, 48, 48);
     Image1->hide();
@@ -222,7 +226,18 @@ void TForm1::setUpPictures()
     Image4->setGeometry(64, 32, 468, 60);
     Image4->SetAutoSize(true);
     Image4->hide();
-    setStoredBannerPictures(*Image2, *Image4);
+    // A disc's banner of more than two pictures: further hidden pictures, named as the banner
+    // looks them up.
+    std::vector<TImage *> images {Image2, Image4};
+    const std::vector<std::string> names = bannerImageNames(pages.size());
+    for (std::size_t i = images.size(); i < pages.size(); ++i) {
+        auto *image = new TImage(Panel2);
+        image->setObjectName(QString::fromStdString(names[i]));
+        image->SetAutoSize(true);
+        image->hide();
+        images.push_back(image);
+    }
+    setBannerPictures(pages, images);
 }
 
 void TForm1::setUpKeyboard()

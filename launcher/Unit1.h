@@ -8,6 +8,8 @@
 
 #include "components/About.h"
 #include "components/banner.h"
+#include "launcher/bannersettings.h"
+#include "launcher/branding.h"
 #include "launcher/catalogue.h"
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/drawgrid.h"
@@ -115,11 +117,14 @@ private:
     void layOutWindow();        // the status bar, the tab control, the splitter, the scroll box
     void setUpListView();       // the list DrawGrid1 in the tab control
     void setUpSingleItemView(); // SGrpPl with its picture and two labels
-    void setUpRightSide();      // the button bar, the banner strip, the rich-text pane
-    void setUpButtons();        // Install, Close, More Info, About and the About box
-    void setUpPictures();       // the placeholder picture and the banner's pictures
-    void setUpKeyboard();       // the tab order and the first focus
-    void connectEvents();       // the list's row texts and every event handler
+    // The button bar, the banner strip, the rich-text pane; the banner draws among `pages`.
+    void setUpRightSide(const std::vector<BannerPage> &pages);
+    // Install, Close, More Info, About and the About box, with the disc's own About pieces.
+    void setUpButtons(const DiscBranding &branding);
+    // The placeholder picture and the banner's pictures (Image2, Image4 and any further ones).
+    void setUpPictures(const std::vector<BannerPage> &pages);
+    void setUpKeyboard(); // the tab order and the first focus
+    void connectEvents(); // the list's row texts and every event handler
 
     /// The tab table's entry of the selected tab (TabIndex() + 1).
     const TTabEntry &selectedTab() const;

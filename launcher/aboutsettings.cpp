@@ -1,6 +1,7 @@
 #include "launcher/aboutsettings.h"
 
 #include "components/About.h"
+#include "launcher/branding.h"
 
 #include "platform/text/files.h"
 
@@ -21,4 +22,22 @@ void setStoredAboutSettings(TAbout &About1)
 {
     About1.setAboutLines(storedAboutLines());
     About1.sethtmlstr(storedAboutAddress());
+}
+
+void setAboutSettings(TAbout &About1, const DiscBranding &branding)
+{
+    if (branding.aboutTextFile.empty()) {
+        About1.setAboutLines(storedAboutLines());
+    } else {
+        TStringList lines;
+        lines.SetText(
+            std::string_view(branding.aboutText.constData(), static_cast<std::size_t>(branding.aboutText.size())));
+        About1.setAboutLines(lines);
+    }
+    About1.sethtmlstr(branding.aboutAddress.empty() ? storedAboutAddress() : branding.aboutAddress);
+    if (!branding.aboutPictureFile.empty()) {
+        TPicture picture;
+        picture.SetGraphic(&branding.aboutPicture);
+        About1.setSPicture(picture);
+    }
 }

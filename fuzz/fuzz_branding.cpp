@@ -1,0 +1,68 @@
+// Arbitrary bytes as a disc's branding: the whole input is the index
+// "autorun-branding/branding.txt", and the bytes after its first NUL (where the index's text
+// ends) are the file "p.bmp" beside it, which the index may name as a picture or a text. A
+// valid bitmap "ok.bmp" and a folder "dir" are there too. Reading never fails; every piece it
+// takes is usable: a picture that is not empty, an address that is a web or mail address.
+
+#include "launcher/branding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct FuzzDisc
+{
+    QTemporaryDir dir;
+    std::string basepath;
+
+    FuzzDisc()
+    {
+        QDir(dir.path()).mkpath("autorun-branding/dir");
+        QImage ok(5, 3, QImage::Format_RGB32);
+        ok.fill(Qt::cyan);
+        ok.save(dir.filePath("autorun-branding/ok.bmp"), "BMP");
+        basepath = dir.path().toStdString() + "/";
+    }
+
+    void write(const char *name, const std::uint8_t *data, std::size_t size)
+    {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+};
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static FuzzDisc disc;
+    const void *nul = std::memchr(data, 0, size);
+    const std::size_t fileStart = nul ? std::size_t(static_cast<const std::uint8_t *>(nul) - data) + 1 : size;
+    disc.write("autorun-branding/branding.txt", data, size);
+    disc.write("autorun-branding/p.bmp", data + fileStart, size - fileStart);
+
+    const DiscBranding branding = ReadDiscBranding(disc.basepath);
+    check(branding.present);
+    check(branding.banner.size() <= kBrandingBannerLimit);
+    for (const BrandingBanner &entry : branding.banner)
+        check(!entry.picture.Empty() && isBrandingAddress(entry.address) && !entry.file.empty());
+    check(branding.aboutAddress.empty() || isBrandingAddress(branding.aboutAddress));
+    check(branding.aboutPictureFile.empty() != !branding.aboutPicture.Empty());
+    check(!branding.aboutTextFile.empty() || branding.aboutText.isEmpty());
+    return 0;
+}

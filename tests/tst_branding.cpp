@@ -1,0 +1,223 @@
+// A disc's own branding as the launcher reads it from autorun-branding: each piece taken or
+// left out on its own (missing, damaged or oversized files, addresses that are no web or mail
+// address, names outside the folder), the index found in any letter case, and what is said
+// about each line left out.
+
+#include "launcher/branding.h"
+
+#include "tests/testdisc.h"
+
+#include <QTest>
+
+namespace {
+
+// The files a row's disc holds beside its index.
+constexpr int Pictures = 1;   // red.bmp 468 x 60, blue.bmp 200 x 50, logo.bmp 32 x 32
+constexpr int AboutRtf = 2;   // about.rtf
+constexpr int AboutPlain = 4; // about.txt
+constexpr int NotBitmap = 8;  // fake.bmp (a PNG named .bmp)
+constexpr int Binary = 16;    // binary.txt (not RTF, holds a NUL)
+
+void writeFiles(TestDisc &disc, int files, const QString &folder = QStringLiteral("autorun-branding/"))
+{
+    if (files & Pictures) {
+        disc.bitmap(folder + "red.bmp", QSize(468, 60), Qt::red);
+        disc.bitmap(folder + "blue.bmp", QSize(200, 50), Qt::blue);
+        disc.bitmap(folder + "logo.bmp", QSize(32, 32), Qt::green);
+    }
+    if (files & AboutRtf)
+        disc.write(folder + "about.rtf", "{\\rtf1\\ansi Our disc\\par}");
+    if (files & AboutPlain)
+        disc.write(folder + "about.txt", "Our disc\r\nVersion 2\r\n");
+    if (files & NotBitmap) {
+        QImage image = filled(4, 4, Qt::red);
+        QVERIFY(image.save(disc.filePath(folder + "fake.bmp"), "PNG"));
+    }
+    if (files & Binary)
+        disc.write(folder + "binary.txt", QByteArray("text\0more", 9));
+}
+
+} // namespace
+
+class tst_Branding : public QObject
+{
+    Q_OBJECT
+private slots:
+    void piecesTakenOrLeftOut_data();
+    void piecesTakenOrLeftOut();
+    void noIndexIsNoBranding();
+    void indexInAnyLetterCase();
+    void oversizedIndexLeavesEverythingBuiltIn();
+    void bannerPicturesAreBounded();
+    void addresses_data();
+    void addresses();
+};
+
+void tst_Branding::piecesTakenOrLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("index");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QStringList>("banner"); // "file address", in order
+    QTest::addColumn<QString>("aboutText");  // the file taken, or empty
+    QTest::addColumn<QString>("aboutUrl");
+    QTest::addColumn<QString>("aboutPicture");
+    QTest::addColumn<QList<int>>("problemLines"); // the lines said to be left out
+
+    const QByteArray all = "# our brand\r\n"
+                           "banner = red.bmp https://example.com/red\r\n"
+                           "Banner=blue.bmp   MAILTO:sales@example.com\r\n"
+                           "about-text = about.rtf\r\n"
+                           "about-url = http://example.com/\r\n"
+                           "about-picture = logo.bmp\r\n";
+    QTest::newRow("every piece") << all << (Pictures | AboutRtf)
+                                 << QStringList {"red.bmp https://example.com/red", "blue.bmp MAILTO:sales@example.com"}
+                                 << "about.rtf"
+                                 << "http://example.com/"
+                                 << "logo.bmp" << QList<int> {};
+    QTest::newRow("plain About text, LF line ends")
+        << QByteArray("about-text = about.txt\n\nabout-url = https://example.com/\n") << AboutPlain << QStringList {}
+        << "about.txt"
+        << "https://example.com/"
+        << "" << QList<int> {};
+    QTest::newRow("files missing: each piece left out") << all << 0 << QStringList {} << ""
+                                                        << "http://example.com/"
+                                                        << "" << QList<int> {2, 3, 4, 6};
+    QTest::newRow("one picture damaged: the others drawn")
+        << QByteArray("banner = fake.bmp https://example.com/a\nbanner = red.bmp https://example.com/b\n")
+        << (Pictures | NotBitmap) << QStringList {"red.bmp https://example.com/b"} << ""
+        << ""
+        << "" << QList<int> {1};
+    QTest::newRow("names outside the folder, no address, other schemes")
+        << QByteArray("banner = ../../etc/x.bmp https://example.com/\nbanner = red.bmp\nbanner = blue.bmp file:///etc/"
+                      "passwd\nbanner = red.bmp  javascript:alert(1)\n")
+        << Pictures << QStringList {} << ""
+        << ""
+        << "" << QList<int> {1, 2, 3, 4};
+    QTest::newRow("About text neither RTF nor plain text")
+        << QByteArray("about-text = binary.txt\n") << Binary << QStringList {} << ""
+        << ""
+        << "" << QList<int> {1};
+    QTest::newRow("About picture not a bitmap") << QByteArray("about-picture = fake.bmp\nabout-picture = logo.bmp\n")
+                                                << (Pictures | NotBitmap) << QStringList {} << ""
+                                                << ""
+                                                << "" << QList<int> {1, 2};
+    QTest::newRow("About address not an address")
+        << QByteArray("about-url = www.example.com\nabout-url = https://example.com/\n") << 0 << QStringList {} << ""
+        << ""
+        << "" << QList<int> {1, 2};
+    QTest::newRow("unknown keys and lines without =")
+        << QByteArray("colour = red\nbanner red.bmp https://example.com/\n\n   \n# about-url = x\n") << Pictures
+        << QStringList {} << ""
+        << ""
+        << "" << QList<int> {1, 2};
+    QTest::newRow("NUL ends the index") << QByteArray("about-url = https://a.example/\0about-url = x\n", 45) << 0
+                                        << QStringList {} << ""
+                                        << "https://a.example/"
+                                        << "" << QList<int> {};
+}
+
+void tst_Branding::piecesTakenOrLeftOut()
+{
+    QFETCH(QByteArray, index);
+    QFETCH(int, files);
+    QFETCH(QStringList, banner);
+    QFETCH(QString, aboutText);
+    QFETCH(QString, aboutUrl);
+    QFETCH(QString, aboutPicture);
+    QFETCH(QList<int>, problemLines);
+    TestDisc disc;
+    disc.write("autorun-branding/branding.txt", index);
+    writeFiles(disc, files);
+
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    QVERIFY(branding.present);
+    QStringList taken;
+    for (const BrandingBanner &entry : branding.banner) {
+        taken << QString::fromStdString(entry.file + " " + entry.address);
+        QVERIFY(!entry.picture.Empty());
+    }
+    QCOMPARE(taken, banner);
+    QCOMPARE(QString::fromStdString(branding.aboutTextFile), aboutText);
+    QCOMPARE(QString::fromStdString(branding.aboutAddress), aboutUrl);
+    QCOMPARE(QString::fromStdString(branding.aboutPictureFile), aboutPicture);
+    QCOMPARE(branding.aboutPicture.Empty(), aboutPicture.isEmpty());
+    if (aboutText == "about.rtf")
+        QVERIFY(branding.aboutText.startsWith("{\\rtf1"));
+    QList<int> lines;
+    for (const BrandingProblem &problem : branding.problems) {
+        lines << problem.line;
+        QVERIFY(!problem.message.empty());
+    }
+    QCOMPARE(lines, problemLines);
+}
+
+void tst_Branding::noIndexIsNoBranding()
+{
+    TestDisc disc;
+    writeFiles(disc, Pictures); // a folder of pictures without an index says nothing
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    QVERIFY(!branding.present);
+    QVERIFY(branding.banner.empty());
+    QVERIFY(branding.problems.empty());
+}
+
+void tst_Branding::indexInAnyLetterCase()
+{
+    TestDisc disc;
+    disc.write("AUTORUN-BRANDING/Branding.TXT", "banner = RED.BMP https://example.com/\n");
+    writeFiles(disc, Pictures, "AUTORUN-BRANDING/");
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    QCOMPARE(branding.banner.size(), std::size_t(1));
+    QCOMPARE(branding.banner[0].picture.Width(), 468);
+}
+
+void tst_Branding::oversizedIndexLeavesEverythingBuiltIn()
+{
+    TestDisc disc;
+    QByteArray index = "about-url = https://example.com/\n";
+    index += QByteArray(kBrandingIndexLimit, '#');
+    disc.write("autorun-branding/branding.txt", index);
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    QVERIFY(branding.present);
+    QVERIFY(branding.aboutAddress.empty());
+    QCOMPARE(branding.problems.size(), std::size_t(1));
+    QCOMPARE(branding.problems[0].line, 0);
+}
+
+void tst_Branding::bannerPicturesAreBounded()
+{
+    TestDisc disc;
+    writeFiles(disc, Pictures);
+    QByteArray index;
+    for (std::size_t i = 0; i <= kBrandingBannerLimit; ++i)
+        index += "banner = blue.bmp https://example.com/" + QByteArray::number(qulonglong(i)) + "\n";
+    disc.write("autorun-branding/branding.txt", index);
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    QCOMPARE(branding.banner.size(), kBrandingBannerLimit);
+    QCOMPARE(branding.problems.size(), std::size_t(1));
+    QCOMPARE(branding.problems[0].line, int(kBrandingBannerLimit) + 1);
+}
+
+void tst_Branding::addresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("http") << "http://example.com/" << true;
+    QTest::newRow("HTTPS in capitals") << "HTTPS://EXAMPLE.COM/" << true;
+    QTest::newRow("mailto") << "mailto:a@example.com" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("a program") << "/usr/bin/xterm" << false;
+    QTest::newRow("a disc file") << "setup.exe" << false;
+    QTest::newRow("ftp") << "ftp://example.com/" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_Branding::addresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, taken);
+    QCOMPARE(isBrandingAddress(address.toStdString()), taken);
+}
+
+QTEST_MAIN(tst_Branding)
+#include "tst_branding.moc"
