@@ -1,5 +1,6 @@
 // The multi-line tab control: rows of tabs, the selected tab, OnChange only after a user's
-// choice, hot tracking, the client area and what assistive technology reads.
+// choice (Ctrl+Tab from a control inside too), hot tracking, the client area and what assistive
+// technology reads.
 #include "platform/controls/drawgrid.h"
 #include "platform/controls/tabcontrol.h"
 
@@ -20,6 +21,9 @@ private slots:
     void selectsTheFirstTabAddedWithoutFiringOnChange();
     void firesOnChangeOnlyWhenTheUserPicksAnotherTab_data();
     void firesOnChangeOnlyWhenTheUserPicksAnotherTab();
+    void ctrlTabSelectsTheNextTabGoingRound_data();
+    void ctrlTabSelectsTheNextTabGoingRound();
+    void ctrlTabLeavesTheFocusWithTheTabsWhenTheChangeHidesIt();
     void settingTabIndexFromCodeNeverFires();
     void tracksTheTabUnderTheMouse();
     void wrapsTabsIntoRowsAndShrinksTheClientArea();
@@ -141,6 +145,89 @@ void tst_TabControl::firesOnChangeOnlyWhenTheUserPicksAnotherTab()
     }
     QCOMPARE(tabs.TabIndex(), index);
     QCOMPARE(changed.count(), changes);
+}
+
+void tst_TabControl::ctrlTabSelectsTheNextTabGoingRound_data()
+{
+    QTest::addColumn<QString>("target"); // the control with the focus: the tabs, the list inside, one beside
+    QTest::addColumn<int>("tabCount");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("changes");
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Tab: the next tab") << "tabs" << 3 << 0 << Qt::Key_Tab << ctrl << 1 << 1;
+    QTest::newRow("Ctrl+Tab at the last tab: the first") << "tabs" << 3 << 2 << Qt::Key_Tab << ctrl << 0 << 1;
+    QTest::newRow("Ctrl+Shift+Tab: the previous tab") << "tabs" << 3 << 2 << Qt::Key_Tab << ctrlShift << 1 << 1;
+    QTest::newRow("Ctrl+Shift+Tab at the first tab: the last")
+        << "tabs" << 3 << 0 << Qt::Key_Tab << ctrlShift << 2 << 1;
+    QTest::newRow("Ctrl+Shift+Tab as Backtab") << "tabs" << 3 << 1 << Qt::Key_Backtab << ctrlShift << 0 << 1;
+    QTest::newRow("Ctrl+Tab in the list inside") << "list" << 3 << 0 << Qt::Key_Tab << ctrl << 1 << 1;
+    QTest::newRow("Ctrl+Shift+Tab in the list inside") << "list" << 3 << 0 << Qt::Key_Backtab << ctrlShift << 2 << 1;
+    QTest::newRow("Ctrl+Tab with one tab") << "tabs" << 1 << 0 << Qt::Key_Tab << ctrl << 0 << 0;
+    QTest::newRow("Ctrl+Tab in a control beside the tabs") << "beside" << 3 << 0 << Qt::Key_Tab << ctrl << 0 << 0;
+    QTest::newRow("Ctrl+Alt+Tab") << "tabs" << 3 << 0 << Qt::Key_Tab << (ctrl | Qt::AltModifier) << 0 << 0;
+}
+
+void tst_TabControl::ctrlTabSelectsTheNextTabGoingRound()
+{
+    QFETCH(QString, target);
+    QFETCH(int, tabCount);
+    QFETCH(int, start);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, index);
+    QFETCH(int, changes);
+    QWidget window;
+    window.resize(600, 300);
+    auto *tabs = new TTabControl(&window);
+    tabs->setGeometry(0, 0, 300, 300);
+    auto *list = new TDrawGrid;
+    tabs->addControl(list, alClient);
+    auto *beside = new TDrawGrid(&window);
+    beside->setGeometry(300, 0, 300, 300);
+    for (int i = 0; i < tabCount; ++i)
+        tabs->Tabs().Add("Tab " + std::to_string(i));
+    tabs->setTabIndex(start);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *focus = target == "tabs" ? static_cast<QWidget *>(tabs) : target == "list" ? list : beside;
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+    QSignalSpy changed(tabs, &TTabControl::OnChange);
+    QTest::keyClick(focus, key, modifiers);
+    QCOMPARE(tabs->TabIndex(), index);
+    QCOMPARE(changed.count(), changes);
+    QVERIFY(focus->hasFocus()); // Ctrl+Tab changes the tab, never the focus
+}
+
+void tst_TabControl::ctrlTabLeavesTheFocusWithTheTabsWhenTheChangeHidesIt()
+{
+    QWidget window;
+    window.resize(600, 300);
+    auto *button = new QWidget(&window); // first in the window's focus chain
+    button->setFocusPolicy(Qt::StrongFocus);
+    auto *tabs = new TTabControl(&window);
+    tabs->setGeometry(0, 0, 300, 300);
+    auto *list = new TDrawGrid;
+    tabs->addControl(list, alClient);
+    tabs->Tabs().Add("List");
+    tabs->Tabs().Add("Single");
+    // As the launcher does: the second tab shows no list.
+    connect(tabs, &TTabControl::OnChange, list, [&] { list->setVisible(tabs->TabIndex() == 0); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->TabIndex(), 1);
+    QVERIFY(!list->isVisible());
+    QVERIFY(tabs->hasFocus());
+    // Tab goes on round the window as before.
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    QVERIFY(button->hasFocus());
 }
 
 void tst_TabControl::settingTabIndexFromCodeNeverFires()

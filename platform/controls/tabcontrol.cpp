@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <algorithm>
@@ -201,6 +202,26 @@ void TTabControl::selectByUser(int index)
     emit OnChange();
 }
 
+void TTabControl::selectNextTab(bool forward)
+{
+    const int count = m_tabs.Count();
+    if (count < 2)
+        return;
+    const QScopedValueRollback selecting(m_selectingNext, true);
+    selectByUser((m_tabIndex + (forward ? 1 : count - 1)) % count);
+}
+
+bool TTabControl::focusNextPrevChild(bool next)
+{
+    // A control of the client area hidden with the focus passes the focus on through here:
+    // after Ctrl+Tab it stays with the tabs instead of going on round the window.
+    if (m_selectingNext) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void TTabControl::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
@@ -249,6 +270,15 @@ void TTabControl::leaveEvent(QEvent *event)
 
 void TTabControl::keyPressEvent(QKeyEvent *event)
 {
+    // Ctrl+Tab also comes here from a control of the client area: a key a control leaves unused
+    // goes on to its parent. Shift+Tab arrives as Backtab from some keyboards.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)
+        && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+        selectNextTab(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     if (m_tabs.Count() == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         QWidget::keyPressEvent(event);
         return;

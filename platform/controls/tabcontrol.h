@@ -5,7 +5,10 @@
 // tab is the one next to the client area (the rows turn round, keeping their cyclic order). HotTrack highlights the tab
 // under the mouse. TabIndex is the selected tab counted from 0, -1 while there are no tabs; the first tab added becomes
 // selected. OnChange fires only after the user has selected another tab, by mouse or by the arrow, Home and End keys;
-// adding tabs or setting TabIndex never fires it. The controls of the client area are placed by their alignment.
+// adding tabs or setting TabIndex never fires it. Ctrl+Tab selects the next tab and Ctrl+Shift+Tab the previous one,
+// from the last tab round to the first and back, as a click on it would, while the focus is on the tabs or on a control
+// of the client area that leaves the key unused; when the change hides that control, the focus goes to the tabs. The
+// controls of the client area are placed by their alignment.
 
 #include "platform/controls/accessibility.h"
 #include "platform/controls/alignlayout.h"
@@ -93,10 +96,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void tabsChanged();
     void selectByUser(int index);
+    /// The next tab, or the previous one, going round.
+    void selectNextTab(bool forward);
     int rowHeight() const;
     QSize tabSize(const QString &caption) const;
     const std::vector<int> &tabWidths() const;
@@ -114,4 +120,5 @@ private:
     // Emptied when the font or style changes.
     mutable std::vector<int> m_tabWidths;
     int m_stripHeight = 0;
+    bool m_selectingNext = false; // while Ctrl+Tab's change runs
 };
