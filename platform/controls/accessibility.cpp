@@ -1,8 +1,11 @@
 #include "platform/controls/accessibility.h"
 
+#include "platform/controls/form.h"
 #include "platform/controls/image.h"
 #include "platform/controls/label.h"
+#include "platform/controls/panel.h"
 #include "platform/controls/richedit.h"
+#include "platform/controls/scrollbox.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -500,6 +503,14 @@ QAccessibleInterface *factory(const QString &, QObject *object)
         return new LabelAccessible(label);
     if (dynamic_cast<TImage *>(widget))
         return new ImageAccessible(widget);
+    // A screen reader takes the nearest frame or dialog above the focus for the window the
+    // focus is in, and speaks only while that window is active. So the form is the frame, named
+    // by its caption and active while it is, and a container inside it never is one: Qt reads
+    // every QFrame (the scroll box) as a frame, and a plain widget (the form) as a filler.
+    if (qobject_cast<TForm *>(widget) && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (qobject_cast<TScrollBox *>(widget) || qobject_cast<TPanel *>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Pane);
     return nullptr;
 }
 

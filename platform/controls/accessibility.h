@@ -6,7 +6,9 @@
 // them (a tab control's pages). A rich-text pane is also read as text (characters, lines,
 // caret); labels are static text named by their shown caption, pictures are graphics named by
 // their accessible name, and a control made a link with setAccessibleLink is a link named by
-// its address that assistive technology can open.
+// its address that assistive technology can open. A form is a frame named by its caption and
+// active while it is; panels and scroll boxes are panels (a screen reader takes the nearest
+// frame above the focus for its window).
 
 #include <QAccessible>
 #include <QRect>

@@ -1,5 +1,6 @@
 #include "platform/controls/form.h"
 
+#include "platform/controls/accessibility.h"
 #include "platform/controls/windowframe.h"
 
 #include "platform/app/application.h"
@@ -13,6 +14,7 @@ TForm::TForm(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_layout(new TAlignLayout(this))
 {
+    installAccessibility();
     if (!Application().MainForm())
         Application().setMainForm(this);
 }

@@ -1,13 +1,18 @@
 #include "platform/controls/panel.h"
 
+#include "platform/controls/accessibility.h"
+
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 TPanel::TPanel(QWidget *parent)
     : QWidget(parent)
     , m_layout(new TAlignLayout(this))
     , m_color(palette().color(QPalette::Button))
 {
+    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
     updateMargins();
 }
@@ -60,7 +65,25 @@ void TPanel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), m_color);
     QRect r = drawBevel(painter, rect(), m_outer, m_bevelWidth, palette());
-    drawBevel(painter, r, m_inner, m_bevelWidth, palette());
+    r = drawBevel(painter, r, m_inner, m_bevelWidth, palette());
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = r.adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void TPanel::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TPanel::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 QRect drawBevel(QPainter &painter, const QRect &rect, TBevelCut cut, int width, const QPalette &palette)

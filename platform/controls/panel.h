@@ -1,7 +1,8 @@
 #pragma once
 // A panel: a container with optional outer and inner bevels, each BevelWidth pixels wide, and
 // a background colour. Its controls are placed by their alignment inside the bevels. It takes
-// no keyboard focus. The panel owns the controls added to it (as their Qt parent).
+// no keyboard focus unless given a focus policy; then it shows the focus mark inside its bevels
+// while it has the focus. The panel owns the controls added to it (as their Qt parent).
 
 #include "platform/controls/alignlayout.h"
 
@@ -41,6 +42,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void updateMargins();

@@ -1,9 +1,12 @@
 #include "platform/controls/scrollbox.h"
 
+#include "platform/controls/accessibility.h"
+
 TScrollBox::TScrollBox(QWidget *parent)
     : QFrame(parent)
     , m_layout(new TAlignLayout(this))
 {
+    installAccessibility();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::NoFocus);
     const int f = frameWidth();
