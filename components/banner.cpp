@@ -1,5 +1,6 @@
 #include "components/banner.h"
 
+#include "platform/app/application.h"
 #include "platform/app/component.h"
 #include "platform/app/shelllaunch.h"
 #include "platform/controls/accessibility.h"
@@ -9,6 +10,10 @@
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 #include "platform/text/random.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -105,6 +110,8 @@ Tbanner::Tbanner(QWidget *owner)
               const std::string &message) { Progress(sender, stage, percentDone, redrawNow, rect, message); };
     m_OnCursor = crHandPoint;
     m_OffCursor = crDefault;
+    // A link the keyboard reaches too, so that a keyboard or screen reader user can open it.
+    setFocusPolicy(Qt::TabFocus);
     // Assistive technology reads the banner as a link named by the address a click opens.
     setAccessibleLink(
         this, [this] { return toDisplay(BannerClickTarget(m_imagecount, m_imageindex, m_htmlstrs, m_htmlstr)); },
@@ -259,6 +266,36 @@ void Tbanner::Paint()
         canvas.TextOut(m_textrect.Left, m_textrect.Top, m_linktext);
     }
     canvas.StretchDraw(m_picturerect.toQRect(), m_Picture.Graphic());
+    if (hasFocus() && canvas.painter()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        const TRect &around = m_ShowHtml && m_textrect.Right > m_textrect.Left ? m_textrect : m_picturerect;
+        focus.rect = around.toQRect().intersected(rect());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, canvas.painter(), this);
+    }
+}
+
+void Tbanner::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        event->accept();
+        Application().guard([this] { OpenLink(); });
+        return;
+    }
+    TGraphicControl::keyPressEvent(event);
+}
+
+void Tbanner::focusInEvent(QFocusEvent *event)
+{
+    TGraphicControl::focusInEvent(event);
+    update();
+}
+
+void Tbanner::focusOutEvent(QFocusEvent *event)
+{
+    TGraphicControl::focusOutEvent(event);
+    update();
 }
 
 void Tbanner::MouseMove(Qt::KeyboardModifiers shift, int x, int y)

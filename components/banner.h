@@ -2,6 +2,8 @@
 // The banner: a picture control that shows one picture drawn at random from its source, writes
 // that picture's web address under it as a link text, switches the pointer over the picture or
 // the text, shows the address as their hint, and opens it through the shell when clicked there.
+// It is also a link for the keyboard: Tab reaches it (a focus mark goes round the link text, or
+// round the picture when no text is shown), and Enter or Space opens the address as a click does.
 // Otherwise it behaves as a picture control (Center, Stretch, AutoSize, Transparent, palette
 // requests, incremental display while a picture loads).
 //
@@ -128,6 +130,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void Click() override;
     void MouseMove(Qt::KeyboardModifiers shift, int x, int y) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     virtual void Progress(const void *sender, TProgressStage stage, unsigned char percentDone, bool redrawNow,
         const QRect &rect, const std::string &message);
 

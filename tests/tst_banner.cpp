@@ -175,6 +175,8 @@ private slots:
     void hintShowsTheAddressWhereAClickOpensIt_data();
     void hintShowsTheAddressWhereAClickOpensIt();
     void readsAsALinkNamedByTheAddressItOpens();
+    void keysOnTheFocusedBannerOpenItsAddress_data();
+    void keysOnTheFocusedBannerOpenItsAddress();
 
     void pictureChangedSizesAndDecidesOpaque_data();
     void pictureChangedSizesAndDecidesOpaque();
@@ -1352,6 +1354,41 @@ void tst_Banner::readsAsALinkNamedByTheAddressItOpens()
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(m_shell.requests.size(), std::size_t(1));
     QCOMPARE(m_shell.requests[0], (ShellRequest {"http://other", "", "", SW_SHOW}));
+}
+
+void tst_Banner::keysOnTheFocusedBannerOpenItsAddress_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Alt+Return") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    QTest::newRow("a letter") << Qt::Key_A << Qt::KeyboardModifiers() << false;
+}
+
+void tst_Banner::keysOnTheFocusedBannerOpenItsAddress()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, opens);
+    BannerForm window;
+    Tbanner &banner = *window.banner;
+    banner.Sethtmlstr("http://home");
+    QCOMPARE(banner.focusPolicy(), Qt::TabFocus); // Tab reaches it; a click does not move the focus
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    banner.setFocus();
+    QTRY_VERIFY(banner.hasFocus());
+    QVERIFY(!banner.hot()); // the pointer is elsewhere: the key alone opens it
+    QTest::keyClick(&banner, key, modifiers);
+    if (opens) {
+        QCOMPARE(m_shell.requests.size(), std::size_t(1));
+        QCOMPARE(m_shell.requests[0], (ShellRequest {"http://home", "", "", SW_SHOW}));
+    } else {
+        QVERIFY(m_shell.requests.empty());
+    }
 }
 
 QTEST_MAIN(tst_Banner)
