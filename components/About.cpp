@@ -12,11 +12,14 @@
 #include "platform/text/paths.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -140,6 +143,7 @@ TAboutfrm::TAboutfrm(QWidget *parent)
     blue.setColor(QPalette::WindowText, Qt::blue);
     Label1->setPalette(blue);
     Label1->installEventFilter(this);
+    Label1->setFocusPolicy(Qt::TabFocus); // a link the keyboard reaches: Enter or Space opens it
     setAccessibleLink(
         Label1, [this] { return Label1->text(); }, [this] { Label1Click(); });
 
@@ -154,8 +158,9 @@ TAboutfrm::TAboutfrm(QWidget *parent)
 
     AlignControls();
 
-    // Tab order: the text (no tab stop), the button panel, the picture column.
-    setTabOrder(RichEdit1, Button1);
+    // Tab order: the text (no tab stop), the link line, the button panel, the picture column.
+    setTabOrder(RichEdit1, Label1);
+    setTabOrder(Label1, Button1);
     Button1->setFocus();
 }
 
@@ -207,6 +212,26 @@ bool TAboutfrm::eventFilter(QObject *watched, QEvent *event)
     // A label has no click of its own: a press and a release of the left button over it. The
     // second press of a double click arrives as a double click, not a press, so it opens nothing.
     if (watched == Label1) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+                Application().guard([this] { Label1Click(); });
+                return true; // not the default button's Enter
+            }
+        } else if (event->type() == QEvent::Paint && Label1->hasFocus()) {
+            // The label draws its text, then the focus mark goes round it.
+            static_cast<QObject *>(Label1)->event(event); // QLabel::event, through the public base
+            QPainter painter(Label1);
+            QStyleOptionFocusRect focus;
+            focus.initFrom(Label1);
+            const int width = std::min(Label1->width(), Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4);
+            focus.rect = QRect((Label1->width() - width) / 2, 0, width, Label1->height());
+            Label1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, Label1);
+            return true;
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            Label1->update();
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             m_labelPressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -250,6 +275,8 @@ void TAbout::ShowAbout()
     form->Panel2->resize(placement.panelWidth, form->Panel2->height());
     form->AlignControls();
     form->RichEdit1->Lines().LoadFromStream(aboutText(m_AboutLines));
+    // A screen reader reads a dialog's description as the dialog opens: the text, as shown.
+    form->setAccessibleDescription(form->RichEdit1->toPlainText());
     // Links in the text are reached by Tab too; OK keeps the first focus.
     if (form->RichEdit1->HasLinks())
         form->RichEdit1->setFocusPolicy(Qt::StrongFocus);

@@ -6,10 +6,11 @@
 // TAbout owns its lines and its picture; assigning either copies it. No setter does more than
 // store: the settings take effect at the next ShowAbout. ShowAbout returns once the dialog has
 // closed and been destroyed; an About text that is neither RTF nor plain text throws
-// EStreamError ("Failed to Load Stream") and no dialog appears. The link line and the links
-// of the About text open through this unit's own ShellLaunch; a text with links also takes
-// the keyboard focus by Tab (the pane's keys reach its links). Nothing here uses the launcher
-// or util/.
+// EStreamError ("Failed to Load Stream") and no dialog appears. Assistive technology reads the
+// text as the dialog's description too, so a screen reader speaks it as the dialog opens. The
+// link line and the links of the About text open through this unit's own ShellLaunch. Tab
+// reaches the link line (Enter or Space opens it) and a text with links (the pane's keys reach
+// its links). Nothing here uses the launcher or util/.
 
 #include "platform/graphics/picture.h"
 #include "platform/text/stringlist.h"
@@ -59,7 +60,8 @@ QByteArray aboutText(const TStringList &lines);
 /// 252, 116 (not centred), a fixed border with only the close box; the picture column Panel2
 /// on the left with Image1, the text RichEdit1 beside it, the link line Label1, the bevel and
 /// the button panel at the bottom. OK (Button1) is the default and the cancel button and has
-/// the focus. The dialog owns its controls.
+/// the focus; Tab goes on to the text (when it holds links), the link line and OK again. The
+/// dialog owns its controls.
 class TAboutfrm : public QDialog
 {
     Q_OBJECT

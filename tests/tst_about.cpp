@@ -111,6 +111,8 @@ private slots:
     void closingEndsShowAbout();
     void linkClicks_data();
     void linkClicks();
+    void linkLineOpensFromTheKeyboard_data();
+    void linkLineOpensFromTheKeyboard();
     void textLinksOpenAsDocumentLinks_data();
     void textLinksOpenAsDocumentLinks();
     void addressReadsAsALinkThatOpens();
@@ -495,6 +497,47 @@ void tst_About::linkClicks()
         QVERIFY(request == expected);
 }
 
+void tst_About::linkLineOpensFromTheKeyboard_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("launches");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Return opens the link, not OK") << Qt::Key_Return << 1 << false;
+    QTest::newRow("Space") << Qt::Key_Space << 1 << false;
+    QTest::newRow("Escape still closes") << Qt::Key_Escape << 0 << true;
+}
+
+void tst_About::linkLineOpensFromTheKeyboard()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(int, launches);
+    QFETCH(bool, closes);
+    QWidget window;
+    Application().setMainForm(&window);
+    TAbout about(&window);
+    about.setAboutLines(lines("Some text"));
+    about.sethtmlstr("https://kestrova.example/");
+    bool open = false;
+    const Showing showing = showAbout(about, [&](TAboutfrm &form) {
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Button1));
+        // Tab from OK: the link line (the text holds no link), then OK again.
+        QTest::keyClick(form.Button1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Label1));
+        QTest::keyClick(form.Label1, key);
+        open = form.isVisible();
+        if (open) {
+            QTest::keyClick(form.Label1, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.Button1));
+        }
+    });
+    Application().setMainForm(nullptr);
+    QVERIFY(showing.shown);
+    QCOMPARE(!open, closes);
+    QCOMPARE(int(m_shell.requests.size()), launches);
+    if (launches)
+        QCOMPARE(m_shell.requests[0], (ShellRequest {"https://kestrova.example/", "", "", 5}));
+}
+
 void tst_About::textLinksOpenAsDocumentLinks_data()
 {
     QTest::addColumn<QByteArray>("href");
@@ -576,8 +619,11 @@ void tst_About::textLoads()
     QFETCH(QString, shown);
     TAbout about;
     about.setAboutLines(lines(text.toStdString()));
-    const Showing showing
-        = showAbout(about, [&](TAboutfrm &form) { QCOMPARE(form.RichEdit1->toPlainText().trimmed(), shown); });
+    const Showing showing = showAbout(about, [&](TAboutfrm &form) {
+        QCOMPARE(form.RichEdit1->toPlainText().trimmed(), shown);
+        // What a screen reader speaks as the dialog opens.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Description).trimmed(), shown);
+    });
     QVERIFY(showing.shown);
     QVERIFY(m_boxes.empty());
 }
