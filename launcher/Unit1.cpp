@@ -242,13 +242,18 @@ void TForm1::setUpPictures(const std::vector<BannerPage> &pages)
 
 void TForm1::setUpKeyboard()
 {
-    // Keyboard focus: Install first, then Close, More Info, About, the pane, the tabs, the list.
+    // Keyboard focus: Install first, then Close, More Info, About, the pane, the tabs, the list
+    // or the single-item view (whichever shows: a screen reader reads the view when it has the
+    // focus, as it reads the rows), the banner's link.
+    SGrpPl->setFocusPolicy(Qt::TabFocus);
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, moreinfobtn);
     setTabOrder(moreinfobtn, BitBtn3);
     setTabOrder(BitBtn3, RichEdit1);
     setTabOrder(RichEdit1, TabControl1);
     setTabOrder(TabControl1, DrawGrid1);
+    setTabOrder(DrawGrid1, SGrpPl);
+    setTabOrder(SGrpPl, banner1);
     BitBtn1->setFocus();
 }
 

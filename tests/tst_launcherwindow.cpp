@@ -117,6 +117,7 @@ private slots:
     void rowAccessibleName_data();
     void rowAccessibleName();
     void accessibleTreeReachesEachViewUnderTheTabs();
+    void screenReaderFindsTheWindowAndTabReachesTheShownView();
 };
 
 // clang-format off
@@ -570,7 +571,7 @@ void tst_LauncherWindow::keyboardFocusAndMnemonics()
 
     QList<QWidget *> chain;
     QWidget *w = form->BitBtn1;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         chain << w;
         w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
@@ -578,11 +579,11 @@ void tst_LauncherWindow::keyboardFocusAndMnemonics()
     }
     QCOMPARE(chain,
         (QList<QWidget *> {form->BitBtn1, form->BitBtn2, form->moreinfobtn, form->BitBtn3, form->RichEdit1,
-            form->TabControl1, form->DrawGrid1}));
+            form->TabControl1, form->DrawGrid1, form->banner1}));
     // Tab walks that order, also through a document holding a link.
     form->RichEdit1->Lines().LoadFromStream(
         "{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://x.example/\"}{\\fldrslt here}}\\par}");
-    for (int i = 1; i < 7; ++i) {
+    for (int i = 1; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), chain[i]);
     }
@@ -707,6 +708,42 @@ void tst_LauncherWindow::accessibleTreeReachesEachViewUnderTheTabs()
     QCOMPARE(grid->childCount(), 3);
     QCOMPARE(grid->child(2)->text(QAccessible::Name), QStringLiteral("Item F"));
     QVERIFY(grid->child(0)->state().selected);
+}
+
+void tst_LauncherWindow::screenReaderFindsTheWindowAndTabReachesTheShownView()
+{
+    LauncherDisc disc;
+    writeTabsDisc(disc);
+    auto form = std::make_unique<TForm1>();
+    show(*form);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    // A screen reader takes the nearest frame above the focus for its window, and speaks while
+    // that frame is active: the form is the one frame, named by its caption.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Install"));
+    QVERIFY(window->state().active);
+    for (QWidget *inner : form->findChildren<QWidget *>()) {
+        const QAccessible::Role role = QAccessible::queryAccessibleInterface(inner)->role();
+        QVERIFY2(role != QAccessible::Window && role != QAccessible::Border, qPrintable(inner->objectName()));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->ScrollBox1)->role(), QAccessible::Pane);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->SGrpPl)->role(), QAccessible::Pane);
+
+    // Tab from the tabs reaches the single-item view as it reaches the list, then the banner.
+    clickTab(*form, 1);
+    form->TabControl1->setFocus();
+    QTRY_VERIFY(form->TabControl1->hasFocus());
+    QTest::keyClick(form->TabControl1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->SGrpPl));
+    QTest::keyClick(form->SGrpPl, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->banner1));
+    // Ctrl+Tab from the view to a list tab: the view goes, the focus stays with the tabs.
+    form->SGrpPl->setFocus();
+    QTest::keyClick(form->SGrpPl, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(form->TabControl1->TabIndex(), 2);
+    QVERIFY(form->DrawGrid1->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->TabControl1));
 }
 
 void tst_LauncherWindow::cutDescriptionsShowWholeAsRowHint_data()
