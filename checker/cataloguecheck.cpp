@@ -861,7 +861,7 @@ const char *severityName(Severity severity)
 
 std::string formatFinding(const Finding &finding)
 {
-    std::string text = "install.lis:";
+    std::string text = (finding.file.empty() ? std::string("install.lis") : finding.file) + ":";
     if (finding.line > 0)
         text += std::to_string(finding.line) + ":";
     return text + " " + severityName(finding.severity) + ": " + finding.message;
@@ -909,7 +909,8 @@ std::string jsonString(const std::string &text)
 std::string formatFindingJson(const Finding &finding)
 {
     return "{\"line\":" + std::to_string(finding.line) + ",\"severity\":" + jsonString(severityName(finding.severity))
-        + ",\"code\":" + jsonString(finding.code) + ",\"message\":" + jsonString(finding.message) + "}";
+        + ",\"code\":" + jsonString(finding.code) + ",\"message\":" + jsonString(finding.message)
+        + (finding.file.empty() ? std::string() : ",\"file\":" + jsonString(finding.file)) + "}";
 }
 
 std::string formatSummary(const CheckReport &report, bool strict)

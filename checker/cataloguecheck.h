@@ -21,6 +21,7 @@ struct Finding
     Severity severity = Severity::Note;
     std::string code; // stable short name for tools, e.g. "value-cut"
     std::string message;
+    std::string file = {}; // the file the line is in, from the disc's folder; empty: install.lis
 };
 
 struct CheckReport
@@ -38,9 +39,11 @@ struct CheckReport
 CheckReport CheckCatalogue(const std::string &folder, Severity least = Severity::Note);
 
 const char *severityName(Severity severity);
-/// One line for people: "install.lis:12: warning: ..." (the line number left out when 0).
+/// One line for people: "install.lis:12: warning: ..." (the line number left out when 0; the
+/// finding's file in place of install.lis when it has one).
 std::string formatFinding(const Finding &finding);
-/// One JSON object on one line: {"line":12,"severity":"warning","code":"...","message":"..."}.
+/// One JSON object on one line: {"line":12,"severity":"warning","code":"...","message":"..."},
+/// with "file":"..." at its end when the finding has a file.
 std::string formatFindingJson(const Finding &finding);
 /// The closing line for people: "0 error(s), 1 warning(s): the launcher loads and shows everything".
 std::string formatSummary(const CheckReport &report, bool strict = false);

@@ -9,6 +9,7 @@
 
 #include "checker/cataloguecheck.h"
 
+#include "checker/brandingcheck.h"
 #include "checker/pack.h"
 #include "checker/preview.h"
 #include "platform/app/runtimedir.h"
@@ -27,7 +28,9 @@ const char Usage[] = "usage: autorun-check [--all] [--json] [--strict] [--previe
 const char Help[] = R"(
 Tells what the launcher will make of the disc folder FOLDER (default: the current folder):
 it reads install.lis as the launcher does, through the same loader and readers, and lists
-one finding per line with the catalogue's line number, then a summary line:
+one finding per line with the catalogue's line number, then the disc's own branding when it
+carries one (autorun-branding: "branding: ..." lines, one per piece, the launcher's own piece
+where the disc gives none or one the launcher leaves out), then a summary line:
   error    the launcher shows an error box, or stops loading the catalogue
   warning  it works, but probably not as meant, or not on every system
   note     how the launcher takes a line, a file or an address; nothing to mend
@@ -35,7 +38,11 @@ one finding per line with the catalogue's line number, then a summary line:
 Options:
   --all            list the notes too
   --json           one JSON object per line instead of text: each finding as
-                   {"line":12,"severity":"warning","code":"...","message":"..."}, then the
+                   {"line":12,"severity":"warning","code":"...","message":"..."} (with
+                   "file":"autorun-branding/branding.txt" for the branding's), the branding
+                   as {"branding":{"banner":[{"picture":"banner-01.bmp","width":468,
+                   "height":60,"address":"..."}],"aboutText":"...","aboutUrl":"...",
+                   "aboutPicture":"..."}} ("" or [] for the launcher's own), then the
                    summary as {"errors":0,"warnings":1,"status":0,"summary":"..."}
                    (the preview's lines then go to standard error)
   --strict         count warnings as errors: the exit status is 1 when there is any (for
@@ -44,7 +51,9 @@ Options:
                    makes will draw it (the kit's fonts and font settings), into PNG files in
                    OUTDIR: tab-01.png, tab-02.png... (each tab as the user picks it, with its
                    first item) and about.png (the About box); the banner shows its first
-                   picture, so that two previews of a disc are alike
+                   picture, so that two previews of a disc are alike; a disc with its own
+                   banner also gets banner-01.png, banner-02.png... (the banner strip with
+                   each of its pictures)
   --every-item     with --preview, also draw each list tab's further items, as the user
                    reaches them: tab-01-row-02.png, tab-01-row-03.png...
   --size WxH       the window's size for --preview, 100 to 8192 pixels each way
@@ -125,9 +134,15 @@ int main(int argc, char **argv)
     KeepRuntimeDirUnmade(); // the checker writes nothing but its preview
     QApplication application(argc, argv);
 
-    const CheckReport report = CheckCatalogue(folder, all ? Severity::Note : Severity::Warning);
+    CheckReport report = CheckCatalogue(folder, all ? Severity::Note : Severity::Warning);
+    const BrandingReport branding = CheckBranding(folder);
+    report.findings.insert(report.findings.end(), branding.findings.begin(), branding.findings.end());
     for (const Finding &finding : report.findings)
         std::puts((json ? formatFindingJson(finding) : formatFinding(finding)).c_str());
+    if (branding.present && json)
+        std::puts(branding.json.c_str());
+    for (const std::string &piece : branding.present && !json ? branding.pieces : std::vector<std::string>())
+        std::printf("branding: %s\n", piece.c_str());
     std::puts((json ? formatSummaryJson(report, strict) : formatSummary(report, strict)).c_str());
     if (!previewDir.isEmpty() && report.exitStatus() != 2) {
         if (!fontProblem.empty())

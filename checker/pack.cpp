@@ -541,6 +541,8 @@ std::string checkPack(const PackOptions &options)
     }
     if (!writable(parent) && !(fs::is_directory(status) && writable(output)))
         return "cannot write in " + parent.string() + ": it is read-only";
+    if (const std::string branding = checkBranding(options.branding); !branding.empty())
+        return branding + ". Nothing was written.";
     return {};
 }
 
@@ -631,6 +633,8 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
         }
         fs::permissions(tree, Folder);
         problem = layOut(source, tree, parts, windows, name, log);
+        if (problem.empty())
+            writeBranding(options.branding, tree, log);
     } catch (const fs::filesystem_error &failure) {
         problem = describe(failure);
     }

@@ -11,6 +11,8 @@
 // Everything is checked before anything is written; the result is built aside and moved into
 // place only when complete, so a failure leaves nothing behind and overwrites nothing.
 
+#include "checker/packbranding.h"
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ struct PackOptions
     std::string source;
     std::string output;
     std::string label; // empty: from the source folder's name
+    // The disc's own banner and About box (packbranding.h).
+    BrandingOptions branding;
 };
 
 /// What the kit is made of: the pieces built with autorun and the host's Qt plugin folder.

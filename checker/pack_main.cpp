@@ -2,6 +2,7 @@
 // SOURCE's catalogue is checked first, as autorun-check does: its errors and warnings are
 // printed, and a catalogue with errors is not packed unless --force says so.
 
+#include "checker/brandingcheck.h"
 #include "checker/cataloguecheck.h"
 #include "checker/pack.h"
 #include "platform/app/runtimedir.h"
@@ -19,7 +20,8 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: autorun-pack [--force] [--label NAME] [--windows-program FILE] SOURCE OUTPUT\n"
+    std::fputs("usage: autorun-pack [--force] [--label NAME] [--windows-program FILE] [--banner PICTURE=ADDRESS]...\n"
+               "                    [--about-text FILE] [--about-url ADDRESS] [--about-picture PICTURE] SOURCE OUTPUT\n"
                "  SOURCE  a disc folder: install.lis and the files it names\n"
                "  OUTPUT  a new folder, or an ISO 9660 image when it ends in .iso\n"
                "  --force pack even when the catalogue has errors (the launcher would show an\n"
@@ -29,7 +31,19 @@ int usage()
                "  --windows-program FILE\n"
                "          the Windows launcher, put on the disc as autorun.exe beside autorun.inf\n"
                "          (default: " AUTORUN_KIT_WINDOWS ");\n"
-               "          when FILE does not exist, the disc is for Linux alone\n",
+               "          when FILE does not exist, the disc is for Linux alone\n"
+               "  --banner PICTURE=ADDRESS\n"
+               "          a picture the banner draws among (a Windows bitmap) and the web or mail\n"
+               "          address a click on it opens (http:, https:, mailto:); once per picture,\n"
+               "          in order (at most 32); in place of the launcher's own two\n"
+               "  --about-text FILE\n"
+               "          the About box's text, an RTF document or plain text\n"
+               "  --about-url ADDRESS\n"
+               "          the web or mail address the About box shows and opens\n"
+               "  --about-picture PICTURE\n"
+               "          a Windows bitmap the About box shows in place of the program's icon\n"
+               "          The branding goes on the disc in the folder autorun-branding, which the\n"
+               "          launcher reads at start; what is not given stays the launcher's own\n",
         stderr);
     return 2;
 }
@@ -50,6 +64,19 @@ int main(int argc, char *argv[])
             options.label = argv[++i];
         } else if (argument == "--windows-program" && i + 1 < argc) {
             windows = argv[++i];
+        } else if (argument == "--banner" && i + 1 < argc) {
+            BrandingOptions::Banner banner;
+            if (!parseBannerOption(argv[++i], banner)) {
+                std::fprintf(stderr, "autorun-pack: --banner takes PICTURE=ADDRESS, not %s\n", argv[i]);
+                return usage();
+            }
+            options.branding.banner.push_back(banner);
+        } else if (argument == "--about-text" && i + 1 < argc) {
+            options.branding.aboutText = argv[++i];
+        } else if (argument == "--about-url" && i + 1 < argc) {
+            options.branding.aboutUrl = argv[++i];
+        } else if (argument == "--about-picture" && i + 1 < argc) {
+            options.branding.aboutPicture = argv[++i];
         } else if (argument == "--help" || argument == "-h") {
             usage();
             return 0;
@@ -84,9 +111,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "autorun-pack: %s\n", problem.c_str());
         return 1;
     }
-    const CheckReport report = CheckCatalogue(options.source, Severity::Warning);
+    CheckReport report = CheckCatalogue(options.source, Severity::Warning);
+    // SOURCE's own branding goes on the disc unless the options give the disc another.
+    const BrandingReport branding = options.branding.given() ? BrandingReport() : CheckBranding(options.source);
+    report.findings.insert(report.findings.end(), branding.findings.begin(), branding.findings.end());
     for (const Finding &finding : report.findings)
         std::printf("%s\n", formatFinding(finding).c_str());
+    for (const std::string &piece : branding.pieces)
+        std::printf("branding: %s\n", piece.c_str());
     std::printf("check: %s\n", formatSummary(report).c_str());
     std::fflush(stdout);
     const int errors = report.count(Severity::Error);

@@ -2,9 +2,10 @@
 
 #include "components/About.h"
 #include "launcher/Unit1.h"
-#include "launcher/aboutsettings.h"
+#include "launcher/branding.h"
 #include "platform/app/application.h"
 #include "platform/shell/shell.h"
+#include "platform/text/paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,9 +88,20 @@ PreviewResult WritePreview(const std::string &folder, const QString &outdir, QSi
         }
     }
 
-    // The About box is modal: grab it from inside its own event loop, then close it.
-    TAbout about(&form);
-    setStoredAboutSettings(about);
+    // A disc's own banner: the strip with each of its pictures, as the draw may show them.
+    const std::size_t pictures = ReadDiscBranding(ExtractFilePath(Application().ExeName())).banner.size();
+    for (std::size_t picture = 0; picture < pictures; ++picture) {
+        form.banner1->setRandomDraw([picture](int) { return static_cast<int>(picture); });
+        form.banner1->ChooseImage();
+        QApplication::processEvents();
+        const QString name = QStringLiteral("banner-%1.png").arg(picture + 1, 2, 10, QLatin1Char('0'));
+        if (!save(*form.Panel2, QDir(outdir).filePath(name), result))
+            return result;
+    }
+
+    // The About box, with the window's settings (the disc's own where it has them), is modal:
+    // grab it from inside its own event loop, then close it.
+    TAbout &about = *form.About1;
     bool aboutSaved = true;
     QTimer::singleShot(0, &form, [&] {
         if (QWidget *dialog = QApplication::activeModalWidget()) {

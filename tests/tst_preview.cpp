@@ -1,9 +1,11 @@
 // The author's preview: one PNG of the launcher window per tab (and on request per list row),
 // at the chosen size, and the About box; the same pictures each time; nothing started, errors
-// collected instead of shown.
+// collected instead of shown. A disc's own branding drawn: its banner strip with each picture,
+// its About box.
 
 #include "checker/preview.h"
 #include "platform/text/random.h"
+#include "tests/testdisc.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@ private slots:
     void shouldCollectTheErrorsTheWindowWouldShow();
     void shouldDrawEveryItemOfEachListWhenAsked();
     void shouldDrawTheSamePagesEachTime();
+    void shouldDrawTheDiscsOwnBranding();
 };
 
 void tst_Preview::shouldWriteOnePictureForEachTabAtTheWindowSize()
@@ -95,6 +98,39 @@ void tst_Preview::shouldDrawTheSamePagesEachTime()
     }
     setRandomClock(nullptr);
     QCOMPARE(pages.at(0), pages.at(1));
+}
+
+void tst_Preview::shouldDrawTheDiscsOwnBranding()
+{
+    TestDisc disc;
+    disc.catalogue("0,M,Tools\n1\n2,DESCRIPTION,A\n");
+    disc.write("autorun-branding/branding.txt",
+        "banner = red.bmp https://example.com/red\nbanner = blue.bmp https://example.com/blue\n"
+        "about-text = about.txt\nabout-picture = logo.bmp\n");
+    disc.bitmap("autorun-branding/red.bmp", QSize(468, 60), Qt::red);
+    disc.bitmap("autorun-branding/blue.bmp", QSize(468, 60), Qt::blue);
+    disc.bitmap("autorun-branding/logo.bmp", QSize(40, 30), Qt::yellow);
+    disc.write("autorun-branding/about.txt", "Our own disc\n");
+    QTemporaryDir out;
+    const PreviewResult result = WritePreview(disc.path(), out.path(), QSize(800, 600));
+    QVERIFY(result.ok);
+    QStringList names;
+    for (const QString &file : result.files)
+        names << QFileInfo(file).fileName();
+    QCOMPARE(names, (QStringList {"tab-01.png", "banner-01.png", "banner-02.png", "about.png"}));
+    // Each strip shows its picture in its middle; the window's page the first.
+    const QImage first(out.filePath("banner-01.png"));
+    const QImage second(out.filePath("banner-02.png"));
+    QCOMPARE(first.pixelColor(first.width() / 2, 30), QColor(Qt::red));
+    QCOMPARE(second.pixelColor(second.width() / 2, 30), QColor(Qt::blue));
+    const QImage window(out.filePath("tab-01.png"));
+    bool red = false;
+    for (int y = window.height() - 100; y < window.height() && !red; ++y)
+        red = window.pixelColor(window.width() - 200, y) == QColor(Qt::red);
+    QVERIFY(red);
+    // The About box with the disc's picture in place of the program's icon.
+    const QImage about(out.filePath("about.png"));
+    QCOMPARE(about.pixelColor(5 + 20, 5 + 15), QColor(Qt::yellow));
 }
 
 QTEST_MAIN(tst_Preview)

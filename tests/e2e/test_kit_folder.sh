@@ -10,7 +10,9 @@
 # alike whatever the host's says: the hinting that changes text widths is the kit's own, with
 # no host configuration (an empty root) and with one that asks for other hinting. Windows' side: the built Windows
 # launcher WINDOWS_EXE as autorun.exe with its autorun.inf beside the kit, when it is built;
-# and with --windows-program naming a missing file, a disc for Linux alone that says so.
+# and with --windows-program naming a missing file, a disc for Linux alone that says so, branded
+# by the pack's options: its launcher shows the banner picture and About text, here and in an
+# empty root, and opens their addresses; autorun-check reports the branding.
 # Usage: test_kit_folder.sh AUTORUN_PACK AUTORUN_CHECK DEMO_DISC WORKDIR WINDOWS_EXE
 set -uo pipefail
 pack=$1 check=$2 demo=$3 work=$4 windows=$5
@@ -29,11 +31,65 @@ if [ -f "$windows" ]; then
 else
     echo "note: $windows is not built (bash scripts/build-windows.sh): the disc for Windows is not checked"
 fi
+# The disc for Linux alone carries the author's own branding: a banner picture with its
+# address, the About text and address.
+brand="$work/brand"
+mkdir -p "$brand"
+convert -size 468x60 xc:'#1f6f3f' -fill '#f0c020' -draw 'rectangle 30,10 180,50' "BMP3:$brand/offer.bmp" ||
+    e2e_fail "cannot write the banner picture"
+printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs48 Brightwater Toolkit\\par}' >"$brand/about.rtf"
 linux_disc="$work/linux-disc"
-"$pack" --windows-program "$work/no-windows/autorun.exe" "$demo" "$linux_disc" >"$work/pack-linux.log" 2>&1 ||
-    e2e_fail "autorun-pack failed without a Windows program: $(cat "$work/pack-linux.log")"
+"$pack" --windows-program "$work/no-windows/autorun.exe" --banner "$brand/offer.bmp=https://brightwater.example/offer" \
+    --about-text "$brand/about.rtf" --about-url mailto:hello@brightwater.example "$demo" "$linux_disc" \
+    >"$work/pack-linux.log" 2>&1 || e2e_fail "autorun-pack failed without a Windows program: $(cat "$work/pack-linux.log")"
 kit_check_windows "$linux_disc" "$work/pack-linux.log" "$work/no-windows/autorun.exe" demo
 echo "ok: without a Windows program, a disc for Linux alone that says so"
+grep -qxF 'branding: autorun-branding/ with 1 banner picture(s), the About text and the About address' \
+    "$work/pack-linux.log" || e2e_fail "the pack does not list the branding: $(cat "$work/pack-linux.log")"
+"$check" "$linux_disc" >"$work/check-brand.txt" 2>&1 || e2e_fail "autorun-check on the branded disc: $(cat "$work/check-brand.txt")"
+grep -qxF 'branding: banner picture 1: banner-01.bmp, 468 x 60, opens https://brightwater.example/offer' \
+    "$work/check-brand.txt" && grep -qxF 'branding: About text: about.rtf (an RTF document)' "$work/check-brand.txt" ||
+    e2e_fail "autorun-check does not report the branding: $(cat "$work/check-brand.txt")"
+echo "ok: the branding is on the disc, and autorun-check reports it"
+# Its launcher shows it: the banner's picture, whose click opens its address, and the About
+# box's text, whose link opens its address; then the same in an empty root.
+banner_found() {
+    e2e_screenshot "$1" "$work/brand.png" &&
+        python3 "$(dirname "$0")/find_banner.py" "$work/brand.png" "$brand/offer.bmp" >"$work/brand-found.txt"
+}
+about_read() {
+    import -window "$1" "$work/brand-about.png" 2>/dev/null &&
+        convert "$work/brand-about.png" -resize 200% "$work/brand-about.ocr.png" &&
+        tesseract "$work/brand-about.ocr.png" - 2>/dev/null | grep -q Brightwater
+}
+e2e_start "$linux_disc"
+win=$(e2e_wait_window Install)
+xdotool windowactivate --sync "$win"
+e2e_wait_for 30 banner_found "$win" || e2e_fail "the disc's banner picture is not on the screen (see $work/brand.png)"
+read -r _ x y _ <"$work/brand-found.txt"
+xdotool mousemove --window "$win" $((x + 200)) $((y + 30))
+xdotool mousemove --window "$win" $((x + 234)) $((y + 30)) click 1
+e2e_wait_for 20 grep -qxF https://brightwater.example/offer "$work/xdg-open.log" ||
+    e2e_fail "the banner's click opened: $(e2e_opened | tr '\n' ' ')"
+xdotool key alt+a
+about=$(e2e_wait_window About)
+e2e_wait_for 30 about_read "$about" || e2e_fail "the About box does not show the disc's text (see $work/brand-about.png)"
+xdotool mousemove --window "$about" 172 219 click 1
+e2e_wait_for 20 grep -qxF mailto:hello@brightwater.example "$work/xdg-open.log" ||
+    e2e_fail "the About link opened: $(e2e_opened | tr '\n' ' ')"
+xdotool key Escape
+kit_close "$win"
+KIT_ENV=()
+kit_empty_root "/media/Brand" "$linux_disc" / -- /media/Brand/autorun
+win=$(e2e_wait_window Install)
+xdotool windowactivate --sync "$win"
+e2e_wait_for 30 banner_found "$win" || e2e_fail "empty root: the disc's banner picture is not shown (see $work/brand.png)"
+xdotool key alt+a
+about=$(e2e_wait_window About)
+e2e_wait_for 30 about_read "$about" || e2e_fail "empty root: the About box does not show the disc's text"
+xdotool key Escape
+kit_close "$win"
+echo "ok: the packed disc shows its own banner and About box, on this machine and in an empty root"
 # The root program runs without a shell or a C library: it must be statically linked.
 file_type=$(od -An -tx1 -j16 -N2 "$disc/autorun" | tr -d ' ')
 [ "$file_type" = 0200 ] || [ "$file_type" = 0300 ] || e2e_fail "autorun is no ELF executable"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # autorun-pack refuses what it cannot pack, one row per case: a clear message naming the
 # problem, an exit status that is not 0, and nothing written or overwritten anywhere. A
-# catalogue that the launcher would show an error for is one of them, unless --force packs it.
+# catalogue that the launcher would show an error for is one of them, unless --force packs it;
+# branding the launcher could not show (a picture that is no Windows bitmap or is missing, an
+# address that is no web or mail address, an About text that is no text) is another.
 # Usage: test_kit_pack_errors.sh AUTORUN_PACK DEMO_DISC WORKDIR
 set -uo pipefail
 pack=$1 demo=$2 work=$3
@@ -58,6 +60,13 @@ rows=(
     "catalogue with an empty last tab|error: this tab has no items and none follow it|emptytab out13"
     "catalogue whose picture stops loading|or pack the disc as it is with --force|badpicture out14.iso"
     "one argument|usage:|disc"
+    "banner picture not a Windows bitmap|--banner notpe.exe=https://example.com/: the picture notpe.exe is not a Windows bitmap|--banner disc/pics/disktidy.bmp=https://example.com/a --banner notpe.exe=https://example.com/ disc out15"
+    "banner picture missing|the picture gone.bmp is missing|--banner gone.bmp=https://example.com/ disc out16.iso"
+    "banner address a file|\"file:///etc/passwd\" is not a web or mail address|--banner disc/pics/disktidy.bmp=file:///etc/passwd disc out17"
+    "banner without an address|--banner takes PICTURE=ADDRESS|--banner disc/pics/disktidy.bmp disc out18"
+    "About text not text|--about-text dosonly.exe: the file is neither an RTF document nor plain text|--about-text dosonly.exe disc out19"
+    "About address not an address|--about-url: \"www.example.com\" is not a web or mail address|--about-url www.example.com disc out20"
+    "About picture missing|--about-picture gone.bmp: the picture is missing|--about-picture gone.bmp disc out21"
 )
 for row in "${rows[@]}"; do
     IFS='|' read -r label expected arguments <<<"$row"
