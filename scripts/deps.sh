@@ -10,7 +10,7 @@ packages=(
     xvfb xauth xdotool wmctrl openbox x11-utils imagemagick
     fonts-dejavu-core fonts-liberation fonts-liberation2 python3 clang-format-14
     bubblewrap xorriso icu-devtools tesseract-ocr tesseract-ocr-eng vmtouch binutils dosfstools mtools
-    dbus-daemon at-spi2-core python3-pyatspi
+    dbus-daemon at-spi2-core python3-pyatspi orca
     g++-mingw-w64-x86-64-posix dpkg-dev xz-utils wine wine64
 )
 if [ "${1:-}" = "--fuzz" ]; then
