@@ -1,5 +1,6 @@
 #include "checker/cataloguecheck.h"
 
+#include "launcher/branding.h"
 #include "launcher/catalogue.h"
 #include "platform/richtext/richtext.h"
 #include "platform/richtext/rtfreader.h"
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +145,11 @@ private:
     void checkDocument(int item, const Titemrecord &record, bool whole);
     void checkSetup(int item, const Titemrecord &record, bool whole);
     void checkMoreInfo(int item, const Titemrecord &record);
+    // The texts shown on screen (tab captions, titles, descriptions, documents, the About text)
+    // against the kit's fonts: each text that uses characters they lack, with the script.
+    void noteText(int line, const std::string &what, const QString &text);
+    void checkScripts();
+    const KitCoverage &coverage();
     // Which system a setup program or More Info target serves, for the whole catalogue first.
     enum class System
     {
@@ -170,6 +177,8 @@ private:
         int rtf = 0;
         int setup = 0;
         int moreInfo = 0;
+        int title = 0;
+        int description = 0;
     };
     // The line of an item's key (a member of ItemLines), or its item line when no line set it.
     int lineOf(int item, int ItemLines::*key) const;
@@ -187,9 +196,19 @@ private:
         } kind
             = Unreadable;
         RtfResult rtf;
+        QString text; // as shown, for the scripts it uses; cleared once looked at
     };
     static DocumentVerdict readDocument(const std::string &path);
     std::map<std::string, DocumentVerdict> m_documents;
+    // Texts using characters the kit's fonts lack: where, and the characters by script.
+    struct TextGaps
+    {
+        int line = 0;
+        std::string what;
+        std::vector<ScriptGap> gaps;
+    };
+    std::vector<TextGaps> m_textGaps;
+    std::optional<KitCoverage> m_coverage; // read when a text first needs it
 
     CheckReport &m_report;
     Severity m_least = Severity::Note;
@@ -284,6 +303,10 @@ void Checker::attributeRead(
         lines.setup = lineNumber;
     } else if (key == "MOREINFO") {
         lines.moreInfo = lineNumber;
+    } else if (key == "TITLE") {
+        lines.title = lineNumber;
+    } else if (key == "DESCRIPTION") {
+        lines.description = lineNumber;
     }
     if (valueCut) {
         add(lineNumber, Severity::Warning, "value-cut",
@@ -435,8 +458,11 @@ void Checker::checkDocument(int item, const Titemrecord &record, bool whole)
     const std::string path = checkName(line, "document", record.rtf);
     // Catalogues often name one document for many items: read each file once.
     const auto known = m_documents.find(path);
-    const DocumentVerdict verdict
-        = known != m_documents.end() ? known->second : (m_documents[path] = readDocument(path));
+    DocumentVerdict &verdict = known != m_documents.end() ? known->second : (m_documents[path] = readDocument(path));
+    if (!verdict.text.isEmpty()) {
+        noteText(line, "document " + shownText(record.rtf), verdict.text);
+        verdict.text.clear();
+    }
     switch (verdict.kind) {
     case DocumentVerdict::Rtf:
         break;
@@ -482,6 +508,8 @@ Checker::DocumentVerdict Checker::readDocument(const std::string &path)
         QTextDocument document;
         verdict.kind
             = loadRichText(bytes, document) == RichTextError::None ? DocumentVerdict::Plain : DocumentVerdict::NotText;
+        if (verdict.kind == DocumentVerdict::Plain)
+            verdict.text = documentText(document);
         const qsizetype rtf = bytes.left(64).indexOf("{\\rtf");
         if (verdict.kind == DocumentVerdict::Plain && rtf > 0
             && bytes.left(rtf).replace("\xEF\xBB\xBF", "").trimmed().isEmpty())
@@ -491,6 +519,7 @@ Checker::DocumentVerdict Checker::readDocument(const std::string &path)
     QTextDocument document;
     verdict.kind = DocumentVerdict::Rtf;
     verdict.rtf = readRtf(bytes, document);
+    verdict.text = documentText(document);
     return verdict;
 }
 
@@ -720,9 +749,101 @@ void Checker::checkItems(bool loadingStopped)
         const Titemrecord &record = m_catalogue.item(item - 1);
         const bool whole = item >= firstShown && !(loadingStopped && item == m_catalogue.itemcount);
         checkPicture(item, record);
+        if (item >= firstShown) {
+            noteText(lineOf(item, &ItemLines::title), "the title of " + itemName(item), toDisplay(record.title));
+            noteText(lineOf(item, &ItemLines::description), "the description of " + itemName(item),
+                toDisplay(record.description));
+        }
         checkDocument(item, record, whole);
         checkSetup(item, record, whole);
         checkMoreInfo(item, record);
+    }
+}
+
+const KitCoverage &Checker::coverage()
+{
+    if (!m_coverage)
+        m_coverage.emplace();
+    return *m_coverage;
+}
+
+void Checker::noteText(int line, const std::string &what, const QString &text)
+{
+    // Text in ASCII alone is drawn by every font the kit carries.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return;
+    std::vector<ScriptGap> gaps = coverage().gaps(text);
+    if (!gaps.empty())
+        m_textGaps.push_back(TextGaps {line, what, std::move(gaps)});
+}
+
+// The kit carries DejaVu Sans and Liberation; what they lack, autorun-pack cuts out of this
+// machine's fonts and puts beside them. Only what no font here draws is something to mend.
+void Checker::checkScripts()
+{
+    // The About box's text: the disc's own, or the one built into the launcher.
+    const DiscBranding branding = ReadDiscBranding(m_catalogue.basepath);
+    const QByteArray about = branding.aboutTextFile.empty() ? ReadResource(":/about/text") : branding.aboutText;
+    if (!about.isEmpty()) {
+        QString text;
+        if (isRtf(about))
+            readRtfText(about, text);
+        else
+            text = toDisplay(std::string_view(about.constData(), static_cast<std::size_t>(about.size())));
+        noteText(0,
+            branding.aboutTextFile.empty() ? std::string("the About text")
+                                           : "the About text " + shownText(branding.aboutTextFile),
+            text);
+    }
+    if (m_textGaps.empty())
+        return;
+    for (const TextGaps &text : m_textGaps)
+        mergeGaps(m_report.textGaps, text.gaps);
+    const FallbackPlan plan = planFallback(m_report.textGaps);
+    const auto fontOf = [&plan](char32_t c) -> const FallbackFont * {
+        for (const FallbackFont &font : plan.fonts) {
+            if (font.characters.find(c) != std::u32string::npos)
+                return &font;
+        }
+        return nullptr;
+    };
+    const auto join = [](const std::vector<std::string> &parts) {
+        std::string text;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+        return text;
+    };
+    for (const TextGaps &text : m_textGaps) {
+        std::vector<std::string> drawn, families, missing, packages;
+        for (const ScriptGap &gap : text.gaps) {
+            ScriptGap lacking {gap.script, {}};
+            for (char32_t c : gap.characters) {
+                const FallbackFont *font = fontOf(c);
+                if (!font)
+                    lacking.characters += c;
+                else if (std::find(families.begin(), families.end(), font->family) == families.end())
+                    families.push_back(font->family);
+            }
+            if (lacking.characters.empty()) {
+                drawn.push_back(describeGap(gap));
+            } else {
+                missing.push_back(describeGap(lacking));
+                const std::string package = fontPackageFor(gap.script);
+                if (std::find(packages.begin(), packages.end(), package) == packages.end())
+                    packages.push_back(package);
+            }
+        }
+        if (missing.empty()) {
+            add(text.line, Severity::Note, "script-not-in-kit",
+                text.what + " uses " + join(drawn) + ", which the kit's fonts do not draw: this machine's font "
+                    + join(families) + " does, and autorun-pack puts those characters of it on the disc");
+        } else {
+            add(text.line, Severity::Warning, "no-font-for-script",
+                text.what + " uses " + join(missing)
+                    + ", which neither the kit's fonts nor any font on this machine draws: on a machine without "
+                      "such a font it shows as boxes; install the Debian package "
+                    + join(packages) + " and pack again (autorun-pack puts what it needs of it on the disc)");
+        }
     }
 }
 
@@ -809,16 +930,20 @@ void Checker::run(const std::string &folder)
                   "to \"install.lis\"");
     checkRawBytes(path);
     try {
-        LoadCatalogue(m_catalogue, path, {}, this);
+        LoadCatalogue(
+            m_catalogue, path,
+            [this](const std::string &caption) { noteText(m_line, "tab caption", toDisplay(caption)); }, this);
     } catch (const Exception &error) {
         add(m_line, Severity::Error, "loading-stops", stopMessage(error));
         // The checks below speak of what was read; the first view is not set up.
         checkTabs(true);
         checkItems(true);
+        checkScripts();
         return;
     }
     checkTabs(false);
     checkItems(false);
+    checkScripts();
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // Checks a disc folder's catalogue the way the launcher will read it, for disc authors:
 // every line the launcher ignores, cuts or applies to another item than the author may
 // think, every file it names that is missing or found only by our letter-case fallback,
-// pictures and documents that will fail, tabs that show another tab's item or an error.
+// pictures and documents that will fail, tabs that show another tab's item or an error, text
+// in a script the disc kit's fonts lack (and whether this machine has a font for it).
 // It reads the catalogue through the launcher's own loader and readers and writes nothing.
+
+#include "checker/kitfonts.h"
 
 #include <string>
 #include <vector>
@@ -28,6 +31,10 @@ struct CheckReport
 {
     std::string catalogue; // full path of install.lis; empty when there is none
     std::vector<Finding> findings;
+    /// The characters of the texts the launcher shows (tab captions, titles, descriptions,
+    /// documents, the About text) that the disc kit's fonts lack, by script: what autorun-pack
+    /// cuts out of this machine's fonts for the disc (PackOptions::textGaps).
+    std::vector<ScriptGap> textGaps;
     /// 0: the launcher loads and shows everything; 1: it shows an error or stops loading, or
     /// (when `strict`) a warning is found; 2: the folder has no catalogue.
     int exitStatus(bool strict = false) const;

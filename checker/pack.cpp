@@ -1,5 +1,6 @@
 #include "checker/pack.h"
 
+#include "checker/kitfonts.h"
 #include "platform/shell/linuxshell.h"
 #include "platform/text/paths.h"
 
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -44,12 +46,6 @@ const char *const Plugins[]
 // beside the libraries the launcher links.
 const char *const Opened[] = {"libXcursor.so.1"};
 
-// DejaVu Sans for any text (it covers the most scripts), Liberation for the Windows families
-// documents name (drawn to the measurements of Arial, Times New Roman and Courier New) and
-// for the generic serif and monospace families. Regular and bold, upright and slanted, normal
-// width: the faces a document asks for.
-const char *const FontFamilies[] = {"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Liberation Mono"};
-
 // The kit's font configuration: its own fonts (`dirs`, <dir> elements), its own rules first (so
 // a document's Arial is Liberation Sans and the generic families are DejaVu, as where the disc
 // was made), then the host's configuration when there is one (its fonts serve what the kit's
@@ -57,8 +53,19 @@ const char *const FontFamilies[] = {"DejaVu Sans", "Liberation Sans", "Liberatio
 // host says (an empty root says nothing, and fontconfig's default is full hinting, which draws
 // text wider), so that descriptions are cut and lines break where the author's preview shows.
 // The cache goes to the user's cache folder; without one fontconfig reads the fonts each time.
-std::string fontsConf(const std::string &dirs)
+// `fallbacks`: the families of the fonts that draw what the kit's own lack (kitfonts.h), next in
+// line after the kit's own for every generic family.
+std::string fontsConf(const std::string &dirs, const std::vector<std::string> &fallbacks = {})
 {
+    std::string fallbackRules;
+    for (const std::string &family : fallbacks) {
+        std::string escaped;
+        for (char c : family)
+            escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+        for (const char *generic : {"sans-serif", "serif", "monospace"})
+            fallbackRules += std::string("  <alias><family>") + generic + "</family><prefer><family>" + escaped
+                + "</family></prefer></alias>\n";
+    }
     return R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <!-- The disc kit's fonts, then the host's. Written by autorun-pack. -->
@@ -80,7 +87,8 @@ std::string fontsConf(const std::string &dirs)
   <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
   <alias><family>serif</family><prefer><family>Liberation Serif</family></prefer></alias>
   <alias><family>monospace</family><prefer><family>Liberation Mono</family></prefer></alias>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+)" + fallbackRules
+        + R"(  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
   <match target="font">
     <edit name="hinting" mode="assign"><bool>true</bool></edit>
     <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
@@ -270,56 +278,6 @@ std::string listLibraries(const std::string &loader, const std::string &file, st
     return {};
 }
 
-// One file per face (family, weight, slant): a machine may hold two versions of a family under
-// the same file names (Debian's fonts-liberation and fonts-liberation2), and the kit takes the
-// newest on purpose, whichever folder fontconfig lists first.
-std::string fontFiles(std::vector<fs::path> &files)
-{
-    if (!FcInit())
-        return "fontconfig cannot start";
-    std::set<std::string> names;
-    for (const char *family : FontFamilies) {
-        FcPattern *pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
-        FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-        FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_WEIGHT, FC_SLANT, FC_FONTVERSION, nullptr);
-        FcFontSet *set = FcFontList(nullptr, pattern, objects);
-        struct Face
-        {
-            int version = -1;
-            std::string file;
-        };
-        std::map<std::pair<int, int>, Face> faces; // (weight, slant) -> the newest file
-        for (int i = 0; set && i < set->nfont; ++i) {
-            FcChar8 *file = nullptr;
-            int weight = 0, slant = 0, version = 0;
-            if (FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight) != FcResultMatch
-                || (weight != FC_WEIGHT_REGULAR && weight != FC_WEIGHT_BOLD)
-                || FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
-                continue;
-            FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
-            FcPatternGetInteger(set->fonts[i], FC_FONTVERSION, 0, &version);
-            const std::string path = reinterpret_cast<char *>(file);
-            Face &face = faces[{weight, slant}];
-            if (version > face.version || (version == face.version && path < face.file))
-                face = {version, path};
-        }
-        if (set)
-            FcFontSetDestroy(set);
-        FcObjectSetDestroy(objects);
-        FcPatternDestroy(pattern);
-        if (faces.empty())
-            return std::string("the font family ") + family
-                + " is not installed: install the Debian packages fonts-dejavu-core and fonts-liberation2";
-        for (const auto &[style, face] : faces) {
-            if (!names.insert(fs::path(face.file).filename().string()).second)
-                return "two of the kit's fonts have the same file name " + fs::path(face.file).filename().string()
-                    + ": check the fonts installed for " + family;
-            files.emplace_back(face.file);
-        }
-    }
-    return {};
-}
-
 void copyFile(const fs::path &from, const fs::path &to, fs::perms mode)
 {
     fs::copy_file(from, to);
@@ -332,10 +290,69 @@ constexpr fs::perms Program
 constexpr fs::perms Data = ReadOnly | fs::perms::owner_write;
 constexpr fs::perms Folder = Program;
 
+// Beside the kit's fonts in `folder`: the characters of the disc's texts that they lack, cut
+// out of this machine's fonts. Returns the fonts' families; what no font here draws, or what
+// could not be cut, is logged with what to install (the disc is made all the same: its text
+// shows wherever the user's machine has a font for it).
+std::vector<std::string> addFallbackFonts(
+    const fs::path &folder, const std::vector<ScriptGap> &gaps, std::vector<std::string> *log)
+{
+    std::vector<std::string> families;
+    if (gaps.empty())
+        return families;
+    const FallbackPlan plan = planFallback(gaps);
+    const auto say = [log](const std::string &line) {
+        if (log)
+            log->push_back("fonts: " + line);
+    };
+    const auto list = [](const std::vector<std::string> &scripts) {
+        std::string text;
+        for (const std::string &script : scripts)
+            text += (text.empty() ? "" : ", ") + script;
+        return text;
+    };
+    for (const FallbackFont &font : plan.fonts) {
+        const fs::path file = folder / ("fallback-" + std::to_string(families.size() + 1) + ".ttf");
+        const std::string failed = writeFallbackFont(font, file);
+        if (!failed.empty()) {
+            std::error_code error;
+            fs::remove(file, error);
+            say(failed + ", so the disc carries no font for its " + list(font.scripts)
+                + " text: it shows as boxes on machines without such a font; mend that and pack again");
+            continue;
+        }
+        fs::permissions(file, Data);
+        families.push_back(font.family);
+        std::error_code error;
+        say(list(font.scripts) + ": " + std::to_string(font.characters.size()) + " characters of " + font.family + " ("
+            + font.file + "), " + std::to_string((fs::file_size(file, error) + 1023) / 1024) + " KB, in " + KitFolder
+            + "/fonts/" + file.filename().string());
+    }
+    // What no font here draws: one line for each package to install.
+    std::vector<std::pair<std::string, std::vector<std::string>>> packages;
+    for (const ScriptGap &missing : plan.missing) {
+        const std::string package = fontPackageFor(missing.script);
+        auto entry = std::find_if(
+            packages.begin(), packages.end(), [&package](const auto &known) { return known.first == package; });
+        if (entry == packages.end())
+            entry = packages.insert(packages.end(), {package, {}});
+        entry->second.push_back(describeGap(missing));
+    }
+    for (const auto &[package, scripts] : packages) {
+        std::string text;
+        for (std::size_t i = 0; i < scripts.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == scripts.size() ? " and " : ", ") + scripts[i];
+        say("no font on this machine draws the disc's " + text
+            + " text: on a machine without such a font it shows as boxes; install the Debian package " + package
+            + " and pack again");
+    }
+    return families;
+}
+
 // Lays out the disc in `tree` (an empty folder): the source's files, the kit, the root program,
 // and when `windows`, Windows' launcher and autorun.inf with the disc's label.
 std::string layOut(const fs::path &source, const fs::path &tree, const KitParts &parts, bool windows,
-    const std::string &label, std::vector<std::string> *log)
+    const std::string &label, const std::vector<ScriptGap> &gaps, std::vector<std::string> *log)
 {
     fs::copy(source, tree, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
 
@@ -378,7 +395,7 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
     if (!libraries.count(fs::path(loader).filename().string()))
         return "the dynamic loader is not among the launcher's libraries";
     std::vector<fs::path> fonts;
-    error = fontFiles(fonts);
+    error = kitFontFiles(fonts);
     if (!error.empty())
         return error;
 
@@ -395,9 +412,11 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
     }
     for (const fs::path &font : fonts)
         copyFile(font, kit / "fonts" / font.filename(), Data);
+    std::vector<std::string> fontLog;
+    const std::vector<std::string> fallbacks = addFallbackFonts(kit / "fonts", gaps, &fontLog);
     {
         std::ofstream conf(kit / "fonts.conf", std::ios::binary);
-        conf << fontsConf("  <dir prefix=\"relative\">fonts</dir>\n");
+        conf << fontsConf("  <dir prefix=\"relative\">fonts</dir>\n", fallbacks);
         if (!conf.flush())
             return "cannot write " + (kit / "fonts.conf").string();
     }
@@ -422,8 +441,10 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
         fs::permissions(tree / WindowsAutorun, Data);
         wrote += std::string(", ") + WindowsProgram + ", " + WindowsAutorun;
     }
-    if (log)
+    if (log) {
         log->push_back(wrote);
+        log->insert(log->end(), fontLog.begin(), fontLog.end());
+    }
     return {};
 }
 
@@ -549,7 +570,7 @@ std::string checkPack(const PackOptions &options)
 std::string useKitFonts()
 {
     std::vector<fs::path> files;
-    const std::string error = fontFiles(files);
+    const std::string error = kitFontFiles(files);
     if (!error.empty())
         return error;
     // The folders of the files the kit copies, first: the same files, by the same rules.
@@ -632,7 +653,7 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
             fs::create_directory(tree);
         }
         fs::permissions(tree, Folder);
-        problem = layOut(source, tree, parts, windows, name, log);
+        problem = layOut(source, tree, parts, windows, name, options.textGaps, log);
         if (problem.empty())
             writeBranding(options.branding, tree, log);
     } catch (const fs::filesystem_error &failure) {

@@ -3,7 +3,8 @@
 // on any x86-64 Linux with an X11 display and nothing installed, and on Windows. The result
 // holds the folder's files unchanged; beside them the kit's root program `autorun` and the
 // folder .autorun-kit with the launcher, every shared library it loads (the C library and the
-// dynamic loader included), Qt's xcb platform plugin and image format plugins, fonts and a
+// dynamic loader included), Qt's xcb platform plugin and image format plugins, fonts (with the
+// characters of the disc's texts that they lack, cut out of this machine's fonts) and a
 // fontconfig configuration; and, when the Windows launcher is built, `autorun.exe` and the
 // `autorun.inf` that makes Windows offer it and show the disc's icon and label. Without the
 // Windows launcher the disc is for Linux alone, and the log says so. OUTPUT is a folder, or an
@@ -11,6 +12,7 @@
 // Everything is checked before anything is written; the result is built aside and moved into
 // place only when complete, so a failure leaves nothing behind and overwrites nothing.
 
+#include "checker/kitfonts.h"
 #include "checker/packbranding.h"
 
 #include <string>
@@ -23,6 +25,9 @@ struct PackOptions
     std::string label; // empty: from the source folder's name
     // The disc's own banner and About box (packbranding.h).
     BrandingOptions branding;
+    // The characters of the disc's texts that the kit's fonts lack (CheckReport::textGaps): the
+    // kit carries them, cut out of this machine's fonts.
+    std::vector<ScriptGap> textGaps;
 };
 
 /// What the kit is made of: the pieces built with autorun and the host's Qt plugin folder.

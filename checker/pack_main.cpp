@@ -132,6 +132,7 @@ int main(int argc, char *argv[])
     }
     if (errors > 0)
         std::printf("check: packing anyway (--force), with the error(s) above\n");
+    options.textGaps = report.textGaps;
 
     KitParts parts;
     parts.launcher = AUTORUN_KIT_LAUNCHER;
