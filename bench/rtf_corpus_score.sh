@@ -7,11 +7,11 @@
 # below 0.80, and the mean. Fails when rtf2text crashes or takes longer than 20 s on a file.
 #
 # usage: bench/rtf_corpus_score.sh [RTF2TEXT] [CORPUS_DIR]
-#   RTF2TEXT   default build/bench/rtf2text
+#   RTF2TEXT   default build/checker/rtf2text
 #   CORPUS_DIR default $AUTORUN_CORPUS_DIR, else ../shared/corpus beside the source tree
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-rtf2text="${1:-$here/build/bench/rtf2text}"
+rtf2text="${1:-$here/build/checker/rtf2text}"
 corpus="${2:-${AUTORUN_CORPUS_DIR:-$here/../shared/corpus}}"
 fidelity="${RTF_FIDELITY:-$corpus/../tools/rtf-fidelity}"
 index="$corpus/rtf/INDEX.tsv"

@@ -15,7 +15,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$here/build-bench}" && pwd)"
 runs="${2:-10}"
 corpus="${AUTORUN_CORPUS_DIR:-$here/../shared/corpus}"
-rtf2text="$build/bench/rtf2text"
+rtf2text="$build/checker/rtf2text"
 rtfsample="$build/bench/rtfsample"
 for tool in "$rtf2text" "$rtfsample"; do
     [ -x "$tool" ] || { echo "not built: $tool (cmake --build $build --target rtf2text rtfsample_tool)" >&2; exit 2; }

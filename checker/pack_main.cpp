@@ -13,8 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,7 +34,8 @@ int usage()
                "          (default: SOURCE's folder name)\n"
                "  --windows-program FILE\n"
                "          the Windows launcher, put on the disc as autorun.exe beside autorun.inf\n"
-               "          (default: " AUTORUN_KIT_WINDOWS ");\n"
+               "          (default: autorun.exe installed beside autorun-pack's kit parts, else\n"
+               "          " AUTORUN_KIT_WINDOWS ");\n"
                "          when FILE does not exist, the disc is for Linux alone\n"
                "  --banner PICTURE=ADDRESS\n"
                "          a picture the banner draws among (a Windows bitmap) and the web or mail\n"
@@ -48,13 +53,34 @@ int usage()
     return 2;
 }
 
+// Where the parts the pack puts on a disc are: installed beside this program
+// (PREFIX/bin/autorun-pack finds them in PREFIX/lib/autorun, wherever PREFIX is), else where
+// the build made them.
+std::string partsFolder()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    const fs::path folder = (program.parent_path() / AUTORUN_INSTALLED_PARTS).lexically_normal();
+    return fs::is_regular_file(folder / "autorun-kitstart", error) ? folder.string() : std::string();
+}
+
+std::string part(const std::string &installed, const std::string &name, const char *built)
+{
+    if (installed.empty())
+        return built;
+    return (fs::path(installed) / name).string();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     PackOptions options;
     bool force = false;
-    std::string windows = AUTORUN_KIT_WINDOWS;
+    const std::string installed = partsFolder();
+    std::string windows = part(installed, "autorun.exe", AUTORUN_KIT_WINDOWS);
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -135,9 +161,10 @@ int main(int argc, char *argv[])
     options.textGaps = report.textGaps;
 
     KitParts parts;
-    parts.launcher = AUTORUN_KIT_LAUNCHER;
-    parts.start = AUTORUN_KIT_START;
-    parts.icudata = AUTORUN_KIT_ICUDATA;
+    parts.launcher = part(installed, "autorun-kit-launcher", AUTORUN_KIT_LAUNCHER);
+    parts.start = part(installed, "autorun-kitstart", AUTORUN_KIT_START);
+    if (const fs::path icudata = AUTORUN_KIT_ICUDATA; !icudata.empty())
+        parts.icudata = part(installed, icudata.filename().string(), AUTORUN_KIT_ICUDATA);
     parts.windows = windows;
     parts.plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
 

@@ -2,8 +2,10 @@
 
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
+#include "platform/text/paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -19,7 +21,8 @@ std::string TApplication::ExeName() const
 {
     if (!m_exeName.empty())
         return m_exeName;
-    return fromQString(QCoreApplication::applicationFilePath());
+    // In the system's own form: on Windows "D:\autorun.exe", as its messages show paths.
+    return fromQString(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 }
 
 void TApplication::setExeName(const std::string &path)
@@ -29,8 +32,7 @@ void TApplication::setExeName(const std::string &path)
 
 std::string TApplication::titleFor(const std::string &exePath)
 {
-    const std::size_t slash = exePath.find_last_of('/');
-    std::string name = slash == std::string::npos ? exePath : exePath.substr(slash + 1);
+    std::string name = exePath.substr(ExtractFilePath(exePath).size());
     const std::size_t dot = name.find('.');
     if (dot != std::string::npos)
         name.resize(dot);

@@ -183,6 +183,8 @@ run_variant() {
         kit_no_information
     fi
     kit_close "$win"
+    # Without a cache folder fontconfig reads the fonts each time; nothing is wrong, nothing said.
+    ! grep -q Fontconfig "$E2E_WORK/autorun.log" || e2e_fail "$label: fontconfig complains: $(cat "$E2E_WORK/autorun.log")"
     echo "ok: $label"
 }
 run_variant absolute / "$mount/autorun"
