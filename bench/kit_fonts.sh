@@ -3,11 +3,14 @@
 # with a tab of items whose titles, descriptions and documents use a few thousand distinct
 # characters: Latin alone (the baseline), Japanese (kanji and kana), and several scripts
 # (Japanese, Korean, Chinese, Thai, Devanagari, Arabic, Greek; a script no installed font draws
-# is left out by the pack, which says so). For each: autorun-pack's time, the fallback fonts'
-# size and what the pack said; then, under Xvfb + openbox like the end-to-end tests, what a cold
-# start reads until the first paint (the disc's pages evicted from the page cache with
-# vmtouch -e, one start, the pages read counted with vmtouch), with the user's fontconfig cache
-# already written and without it (the first start on a machine), and the start's time.
+# is left out by the pack, which says so; scripts/deps.sh installs a font for each). For each:
+# autorun-pack's time, the fallback fonts' size and what the pack said; then, under Xvfb +
+# openbox like the end-to-end tests, what a cold start reads until the first paint (the disc's
+# pages evicted from the page cache with vmtouch -e, one start, the pages read counted with
+# vmtouch), with the user's fontconfig cache already written and without it (the first start on
+# a machine), and the start's time. As root, the discs are read from an ext4 image mounted
+# read-only through a loop device with a CD-ROM drive's read-ahead (128 KB), as bench/kit.sh
+# does; otherwise where they are, with this disk's read-ahead.
 # Usage: bench/kit_fonts.sh [BUILD_DIR] [KANJI]   (BUILD_DIR defaults to build/, KANJI to 2500)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,7 +63,8 @@ mixed += [chr(c) for c in rng.sample(sorted(c for c in ko if 0xAC00 <= c <= 0xD7
 mixed += han(kanji // 4, exclude=set(mixed))  # Chinese: more Han characters
 mixed += [chr(c) for c in range(0x0E01, 0x0E3B)]  # Thai
 mixed += [chr(c) for c in range(0x0905, 0x0940)]  # Devanagari
-mixed += [chr(c) for c in range(0x0627, 0x064B)] + [chr(c) for c in range(0x0391, 0x03AA)]  # Arabic, Greek
+mixed += [chr(c) for c in range(0x0627, 0x063B)] + [chr(c) for c in range(0x0641, 0x064B)]  # Arabic
+mixed += [chr(c) for c in range(0x0391, 0x03AA)]  # Greek
 scripts["mixed"] = mixed
 
 def rtf(text):
@@ -87,7 +91,7 @@ DISCS
 
 mb() { awk -v b="$1" 'BEGIN { printf "%.2f MB", b / 1e6 }'; }
 bytes() { du -sb "$@" | awk '{ s += $1 } END { print s + 0 }'; }
-seconds() { python3 -c 'import sys, time, subprocess; s = time.perf_counter(); subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL); print(f"{time.perf_counter() - s:.2f}")' "$@"; }
+seconds() { python3 -c 'import sys, time, subprocess; s = time.perf_counter(); subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL); print(f"{time.perf_counter() - s:.2f}")' "$@"; }
 
 echo "== autorun-pack and the kit's fonts"
 for name in latin japanese mixed; do
@@ -102,16 +106,31 @@ for name in latin japanese mixed; do
     cp "$build/bench/firstpaint_kit" "$disc/.autorun-kit/launcher"
 done
 
-echo "== cold start: read from the disc until the first paint (pages read, time)"
-resident() { vmtouch "$1" | awk '/Resident Pages/ { split($4, size, "/"); print size[1] }'; }
+echo "== cold start: read from the disc until the first paint (MB read, time)"
+medium="$work"
+if [ "$(id -u)" = 0 ] && command -v mkfs.ext4 >/dev/null && losetup -f >/dev/null 2>&1; then
+    truncate -s 512M "$work/medium.img"
+    mkfs.ext4 -q -F "$work/medium.img"
+    mkdir -p "$work/medium"
+    if mount -o loop "$work/medium.img" "$work/medium"; then
+        trap 'umount "$work/medium" 2>/dev/null; _e2e_cleanup' EXIT
+        for name in latin japanese mixed; do cp -a "$work/disc-$name" "$work/medium/"; done
+        mount -o remount,ro "$work/medium"
+        blockdev --setra 256 "$(findmnt -n -o SOURCE "$work/medium")"
+        medium="$work/medium"
+    fi
+fi
+device=$(findmnt -n -o SOURCE --target "$medium")
+echo "medium: $medium on $device, read-ahead $(blockdev --getra "$device" 2>/dev/null || echo '?') sectors"
+read_mb() { vmtouch "$1" | awk '/Resident Pages/ { split($3, pages, "/"); printf "%.1f MB", pages[1] * 4096 / 1e6 }'; }
 for name in latin japanese mixed; do
-    disc="$work/disc-$name"
-    "$disc/autorun" # the user's fontconfig cache now holds the kit's fonts
+    disc="$medium/disc-$name"
+    "$disc/autorun" 2>/dev/null # the user's fontconfig cache now holds the kit's fonts
     vmtouch -q -e "$disc"
     cached_time=$(seconds "$disc/autorun")
-    cached=$(resident "$disc")
+    cached=$(read_mb "$disc")
     vmtouch -q -e "$disc"
-    fresh_time=$(HOME="$work/fresh-home-$name" seconds "$disc/autorun")
-    fresh=$(resident "$disc")
+    fresh_time=$(HOME="$work/fresh-home-$name" XDG_CACHE_HOME="$work/fresh-home-$name/.cache" seconds "$disc/autorun")
+    fresh=$(read_mb "$disc")
     echo "$name: with the font cache written $cached (${cached_time} s); first start on a machine $fresh (${fresh_time} s)"
 done
