@@ -159,6 +159,10 @@ int main(int argc, char *argv[])
     if (errors > 0)
         std::printf("check: packing anyway (--force), with the error(s) above\n");
     options.textGaps = report.textGaps;
+    // An About text of the options' own goes on the disc too: what of it the kit's fonts lack is
+    // cut out of this machine's fonts as well.
+    if (const QString about = brandingAboutText(options.branding); !about.isEmpty())
+        mergeGaps(options.textGaps, KitCoverage().gaps(about));
 
     KitParts parts;
     parts.launcher = part(installed, "autorun-kit-launcher", AUTORUN_KIT_LAUNCHER);

@@ -2,6 +2,8 @@
 
 #include "launcher/branding.h"
 #include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/text/bytes.h"
 
 #include <algorithm>
 #include <fstream>
@@ -77,6 +79,18 @@ std::string checkBranding(const BrandingOptions &options)
             return "--about-picture " + options.aboutPicture + ": the picture " + error;
     }
     return {};
+}
+
+QString brandingAboutText(const BrandingOptions &options)
+{
+    QByteArray bytes;
+    if (options.aboutText.empty() || !readBrandingText(options.aboutText, &bytes).empty())
+        return {};
+    if (!isRtf(bytes))
+        return toDisplay(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    QString text;
+    readRtfText(bytes, text);
+    return text;
 }
 
 void writeBranding(const BrandingOptions &options, const fs::path &tree, std::vector<std::string> *log)

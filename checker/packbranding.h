@@ -7,6 +7,8 @@
 // branding.txt. Given any of them, the disc's branding is what they say: a branding folder
 // the source holds is not carried over.
 
+#include <QString>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ bool parseBannerOption(const std::string &value, BrandingOptions::Banner &banner
 /// The error message naming the option and the file, or empty when every piece reads as the
 /// launcher will read it (checks only, writes nothing).
 std::string checkBranding(const BrandingOptions &options);
+
+/// The text of the options' About text as the About box shows it (what the kit's fonts must
+/// draw); empty without one or when it can't be read.
+QString brandingAboutText(const BrandingOptions &options);
 
 /// Replaces the branding folder of the disc laid out in `tree` with the options' own (nothing
 /// when none is given). Throws std::filesystem::filesystem_error when a file can't be written.

@@ -18,6 +18,8 @@ private slots:
     void refusals_data();
     void refusals();
     void writtenBrandingReadsBack();
+    void aboutTextForTheKitsFonts_data();
+    void aboutTextForTheKitsFonts();
 };
 
 void tst_PackBranding::bannerOption_data()
@@ -179,6 +181,30 @@ void tst_PackBranding::writtenBrandingReadsBack()
     untouched.write("autorun-branding/branding.txt", "about-url = https://own.example/\n");
     writeBranding(BrandingOptions(), untouched.path(), nullptr);
     QCOMPARE(ReadDiscBranding(untouched.basepath()).aboutAddress, std::string("https://own.example/"));
+}
+
+void tst_PackBranding::aboutTextForTheKitsFonts_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the About text file; empty: no --about-text
+    QTest::addColumn<QString>("text");
+    QTest::newRow("RTF") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b\\par}")
+                         << QString::fromUtf8("\u65e5\u672c");
+    QTest::newRow("plain UTF-8") << QByteArray("\xe6\x97\xa5\xe6\x9c\xac") << QString::fromUtf8("\u65e5\u672c");
+    QTest::newRow("binary") << QByteArray("a\0b", 3) << QString();
+    QTest::newRow("none") << QByteArray() << QString();
+}
+
+void tst_PackBranding::aboutTextForTheKitsFonts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    TestDisc disc;
+    BrandingOptions options;
+    if (!bytes.isEmpty()) {
+        disc.write("about", bytes);
+        options.aboutText = disc.path("about");
+    }
+    QCOMPARE(brandingAboutText(options).trimmed(), text);
 }
 
 QTEST_MAIN(tst_PackBranding)
