@@ -199,7 +199,13 @@ std::vector<ScriptGap> KitCoverage::gaps(const QString &text) const
             gap = found.insert(found.end(), ScriptGap {script, {}});
         gap->characters += c;
     };
-    for (const char32_t c : text.toUcs4()) {
+    // Character by character, without a copy: a disc's text may run to megabytes.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
         if (c < 0x80 || needsNoGlyph(c) || FcCharSetHasChar(m_charset->set, c) || !seen.insert(c).second)
             continue;
         UErrorCode status = U_ZERO_ERROR;
