@@ -5,7 +5,7 @@
 # fonts of the host) with the title and the document drawn: read back by OCR in Japanese.
 # Packed where no font draws Japanese (fontconfig shown the kit's fonts alone), the check warns
 # and names the Debian package, the pack says which script is missing and what to install, and
-# the same title is not drawn.
+# the same title is not drawn; packed without hb-subset, the pack says what to install.
 # Usage: test_kit_scripts.sh AUTORUN_PACK AUTORUN_CHECK WORKDIR
 set -uo pipefail
 pack=$1 check=$2 work=$3
@@ -85,6 +85,15 @@ want = {ord(c) for c in open(sys.argv[2], encoding="utf-8").read() + "日本語�
 assert want == have, (sorted(hex(c) for c in want - have), sorted(hex(c) for c in have - want))
 CHARS
 echo "ok: autorun-pack: $(grep '^fonts:' "$work/pack.log")"
+# Without hb-subset the disc is made all the same, and the pack says what to install.
+PATH=/nonexistent "$pack" "$source" "$work/disc-no-subset" >"$work/pack-no-subset.log" 2>&1 ||
+    e2e_fail "autorun-pack failed without hb-subset: $(cat "$work/pack-no-subset.log")"
+grep -q '^fonts: hb-subset is not installed (Debian package libharfbuzz-bin), so the disc carries no font for its Han, Katakana, Hiragana text: ' \
+    "$work/pack-no-subset.log" || e2e_fail "the pack does not say hb-subset is missing: $(cat "$work/pack-no-subset.log")"
+[ ! -e "$work/disc-no-subset/.autorun-kit/fonts/fallback-1.ttf" ] || e2e_fail "a fallback font without hb-subset"
+! grep -qF "<family>$family</family>" "$work/disc-no-subset/.autorun-kit/fonts.conf" ||
+    e2e_fail "fonts.conf names a font the disc does not carry"
+echo "ok: without hb-subset, the pack says what to install"
 
 # In an empty root: the title and the document drawn (Japanese OCR), waited for with a deadline.
 # OCR reads the blue channel, negated: blue on black and black on white both come out as dark
