@@ -2,9 +2,12 @@
 
 #include "platform/text/bytes.h"
 
+#include <QAccessibleEvent>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
@@ -14,6 +17,20 @@ namespace {
 constexpr int kStripMargin = 2; // left of the first tab and right of the last
 constexpr int kTextPadding = 8; // each side of a caption
 constexpr int kFrame = 2;       // frame of the client area
+
+/// A tab selected by Ctrl+Tab while the keyboard focus stays in a control of the client area:
+/// assistive technology hears a focus event for the tab, so a screen reader says which tab the
+/// control now shows (a screen reader speaks focus events, not selections elsewhere). The
+/// control's next focus event (its next item) brings the screen reader back to it; one sent now
+/// would make the screen reader skip the tab's as stale.
+void announceTab(TTabControl *tabs)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent tab(tabs, QAccessible::Focus);
+    tab.setChild(tabs->TabIndex());
+    QAccessible::updateAccessibility(&tab);
+}
 } // namespace
 
 void TTabControl::TTabs::Add(const std::string &caption)
@@ -207,8 +224,14 @@ void TTabControl::selectNextTab(bool forward)
     const int count = m_tabs.Count();
     if (count < 2)
         return;
-    const QScopedValueRollback selecting(m_selectingNext, true);
-    selectByUser((m_tabIndex + (forward ? 1 : count - 1)) % count);
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool fromInside = focus && focus != this && isAncestorOf(focus);
+    {
+        const QScopedValueRollback selecting(m_selectingNext, true);
+        selectByUser((m_tabIndex + (forward ? 1 : count - 1)) % count);
+    }
+    if (fromInside && focus && focus->hasFocus())
+        announceTab(this);
 }
 
 bool TTabControl::focusNextPrevChild(bool next)
