@@ -14,6 +14,8 @@
 #     status 0.
 #   - Without install.lis: the box titled Information says that the catalogue does not exist,
 #     no launcher window opens, and the program ends with status 0 once the box is closed.
+#   - A disc with its own branding (autorun-branding, named in other letters): the banner's
+#     picture is the disc's and its click opens the disc's address, as does the About link.
 # Skipped (status 77) when Wine, the mingw-w64 compiler or AUTORUN_EXE is missing.
 # Usage: test_windows.sh AUTORUN_EXE DEMO_DISC WORKDIR ABOUT_URL
 #                        LINKS_PICTURE LINKS_ADDRESS PRODUCTS_PICTURE PRODUCTS_ADDRESS
@@ -174,14 +176,47 @@ cp "$exe" "$bare/autorun.exe"
 wine_start "$bare/autorun.exe"
 info=$(wine_wait_window Information)
 wine_no_window Install || e2e_fail "the launcher window opened although the catalogue is missing"
+# The box wraps the disc's path: its words may fall on two lines, as the folder's name is long.
 box_says() {
     local text
     import -window "$info" "$work/missing.png" 2>/dev/null && convert "$work/missing.png" -resize 200% "$work/missing.ocr.png" &&
-        text=$(tesseract "$work/missing.ocr.png" - 2>/dev/null) || return 1
+        text=$(tesseract "$work/missing.ocr.png" - 2>/dev/null | tr '\n' ' ') || return 1
     grep -qi 'does not exist' <<<"$text" && grep -qi 'Exiting' <<<"$text"
 }
 e2e_wait_for 30 box_says || e2e_fail "the box does not say that install.lis does not exist (OCR of $work/missing.png: $(tesseract "$work/missing.ocr.png" - 2>/dev/null | tr '\n' ' '))"
 wine_key "$info" Return
 e2e_wait_exit "$E2E_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "autorun.exe ended with status $E2E_STATUS without a catalogue"
+
+# A disc's own branding, its folder and files named in other letters: the banner draws its one
+# picture, whose click opens its address; the About box's link opens the disc's address.
+branded="$work/branded"
+mkdir -p "$branded/AUTORUN-BRANDING"
+cp -R "$demo/." "$branded/"
+cp "$exe" "$branded/autorun.exe"
+convert -size 468x60 xc:'#1f6f3f' -fill '#f0c020' -draw 'rectangle 30,10 180,50' \
+    "BMP3:$branded/AUTORUN-BRANDING/Offer.BMP" || e2e_fail "cannot write the banner picture"
+printf 'banner = offer.bmp https://brightwater.example/offer\r\nabout-url = https://brightwater.example/about\r\n' \
+    >"$branded/AUTORUN-BRANDING/Branding.TXT"
+forget_opened
+wine_start "$branded/autorun.exe"
+win=$(wine_wait_window Install)
+pictures=("$branded/AUTORUN-BRANDING/Offer.BMP")
+e2e_wait_for 30 banner_found || e2e_fail "the disc's banner picture is not on the screen (see $work/banner.png)"
+read -r _ x y _ <"$work/found.txt"
+timeout 10 xdotool mousemove --window "$win" $((x + 200)) $((y + 30)) || e2e_fail "xdotool could not move the pointer"
+wine_click "$win" $((x + 234)) $((y + 30))
+e2e_wait_for 20 opened_is https://brightwater.example/offer ||
+    e2e_fail "the disc's banner did not open its address: $(e2e_opened)"
+forget_opened
+wine_key "$win" alt+a
+about=$(wine_wait_window About)
+wine_click "$about" 172 219
+e2e_wait_for 20 opened_is https://brightwater.example/about ||
+    e2e_fail "the About box's link did not open the disc's address: $(e2e_opened)"
+wine_key "$about" Escape
+e2e_wait_for 20 wine_no_window About || e2e_fail "Esc did not close the About box"
+wine_key "$win" alt+c
+e2e_wait_exit "$E2E_PID"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "autorun.exe ended with status $E2E_STATUS on the branded disc"
 echo "PASS"
