@@ -65,6 +65,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libfontconfig1 libxcursor1 fonts-dejavu-core fonts-liberation2 xorriso; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
+[ "$(dpkg-deb -f "$deb" Recommends)" = libharfbuzz-bin ] || fail "the package does not recommend libharfbuzz-bin"
 dpkg-deb -c "$deb" >"$work/deb-files.txt"
 grep -q ' \./usr/bin/autorun-pack$' "$work/deb-files.txt" || fail "the package has no /usr/bin/autorun-pack"
 dpkg-deb -x "$deb" "$work/unpacked"
