@@ -4,53 +4,15 @@
 // valid bitmap "ok.bmp" and a folder "dir" are there too. Reading never fails; every piece it
 // takes is usable: a picture that is not empty, an address that is a web or mail address.
 
+#include "fuzz/fuzzdisc.h"
 #include "launcher/branding.h"
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-
-namespace {
-
-struct FuzzDisc
-{
-    QTemporaryDir dir;
-    std::string basepath;
-
-    FuzzDisc()
-    {
-        QDir(dir.path()).mkpath("autorun-branding/dir");
-        QImage ok(5, 3, QImage::Format_RGB32);
-        ok.fill(Qt::cyan);
-        ok.save(dir.filePath("autorun-branding/ok.bmp"), "BMP");
-        basepath = dir.path().toStdString() + "/";
-    }
-
-    void write(const char *name, const std::uint8_t *data, std::size_t size)
-    {
-        QFile file(dir.filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
-};
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static FuzzDisc disc;
+    static FuzzDisc disc(QStringLiteral("autorun-branding"));
     const void *nul = std::memchr(data, 0, size);
     const std::size_t fileStart = nul ? std::size_t(static_cast<const std::uint8_t *>(nul) - data) + 1 : size;
     disc.write("autorun-branding/branding.txt", data, size);

@@ -3,50 +3,12 @@
 // the catalogue may name. A valid bitmap "ok.bmp" and a folder "dir" are on the disc too.
 // The loader must end normally or with one of the system's errors, leaving consistent data.
 
+#include "fuzz/fuzzdisc.h"
 #include "launcher/catalogue.h"
 #include "platform/text/errors.h"
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-
-namespace {
-
-struct FuzzDisc
-{
-    QTemporaryDir dir;
-    std::string basepath;
-
-    FuzzDisc()
-    {
-        QImage ok(5, 3, QImage::Format_RGB32);
-        ok.fill(Qt::cyan);
-        ok.save(dir.filePath("ok.bmp"), "BMP");
-        QDir(dir.path()).mkdir("dir");
-        basepath = dir.path().toStdString() + "/";
-    }
-
-    void write(const char *name, const std::uint8_t *data, std::size_t size)
-    {
-        QFile file(dir.filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
-};
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
