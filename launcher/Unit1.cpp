@@ -243,17 +243,18 @@ void TForm1::setUpPictures(const std::vector<BannerPage> &pages)
 void TForm1::setUpKeyboard()
 {
     // Keyboard focus: Install first, then Close, More Info, About, the pane, the tabs, the list
-    // or the single-item view (whichever shows: a screen reader reads the view when it has the
-    // focus, as it reads the rows), the banner's link.
-    SGrpPl->setFocusPolicy(Qt::TabFocus);
+    // or the single-item view's picture (whichever shows: a screen reader reads the picture by
+    // the item's title, then its description, when it has the focus, as it reads the rows),
+    // the banner's link.
+    SImg->setFocusPolicy(Qt::TabFocus);
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, moreinfobtn);
     setTabOrder(moreinfobtn, BitBtn3);
     setTabOrder(BitBtn3, RichEdit1);
     setTabOrder(RichEdit1, TabControl1);
     setTabOrder(TabControl1, DrawGrid1);
-    setTabOrder(DrawGrid1, SGrpPl);
-    setTabOrder(SGrpPl, banner1);
+    setTabOrder(DrawGrid1, SImg);
+    setTabOrder(SImg, banner1);
     BitBtn1->setFocus();
 }
 
@@ -367,6 +368,7 @@ void TForm1::Displaysingleinfo()
     SLbl1->setCaption(x.title);
     SImg->setAccessibleName(SLbl1->displayText()); // the title as its label shows it
     Slbl2->setCaption(x.description);
+    SImg->setAccessibleDescription(Slbl2->displayText());
 
     const int pictureHeight = x.picture ? x.picture->Height() : 0;
     int height = SGrpPl->height() - (pictureHeight + SLbl1->height() + 10);

@@ -730,17 +730,22 @@ void tst_LauncherWindow::screenReaderFindsTheWindowAndTabReachesTheShownView()
     QCOMPARE(QAccessible::queryAccessibleInterface(form->ScrollBox1)->role(), QAccessible::Pane);
     QCOMPARE(QAccessible::queryAccessibleInterface(form->SGrpPl)->role(), QAccessible::Pane);
 
-    // Tab from the tabs reaches the single-item view as it reaches the list, then the banner.
+    // Tab from the tabs reaches the single-item view's picture as it reaches the list (named by
+    // the title, described by the description), then the banner.
     clickTab(*form, 1);
     form->TabControl1->setFocus();
     QTRY_VERIFY(form->TabControl1->hasFocus());
     QTest::keyClick(form->TabControl1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->SGrpPl));
-    QTest::keyClick(form->SGrpPl, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->SImg));
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(form->SImg);
+    QVERIFY(picture->state().focused);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Cee & Co"));
+    QCOMPARE(picture->text(QAccessible::Description), QStringLiteral("Item C"));
+    QTest::keyClick(form->SImg, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->banner1));
     // Ctrl+Tab from the view to a list tab: the view goes, the focus stays with the tabs.
-    form->SGrpPl->setFocus();
-    QTest::keyClick(form->SGrpPl, Qt::Key_Tab, Qt::ControlModifier);
+    form->SImg->setFocus();
+    QTest::keyClick(form->SImg, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(form->TabControl1->TabIndex(), 2);
     QVERIFY(form->DrawGrid1->isVisible());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->TabControl1));

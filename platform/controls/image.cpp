@@ -2,6 +2,10 @@
 
 #include "platform/controls/accessibility.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
 QRect pictureDestRect(int w, int h, int pw, int ph, bool stretch, bool center)
 {
     if (stretch)
@@ -102,6 +106,30 @@ void TImage::resizeEvent(QResizeEvent *event)
 {
     TGraphicControl::resizeEvent(event);
     updateOpaque();
+}
+
+void TImage::paintEvent(QPaintEvent *event)
+{
+    TGraphicControl::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+void TImage::focusInEvent(QFocusEvent *event)
+{
+    TGraphicControl::focusInEvent(event);
+    update();
+}
+
+void TImage::focusOutEvent(QFocusEvent *event)
+{
+    TGraphicControl::focusOutEvent(event);
+    update();
 }
 
 void TImage::Paint()

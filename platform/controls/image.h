@@ -4,7 +4,9 @@
 // when AutoSize is switched on), keeping its left and top. Transparent is passed on to the
 // picture's graphic. The control covers its area (opaque) when the graphic is not transparent
 // and is stretched or at least as large as the control. OnDblClick fires on a double click
-// anywhere in its area. Its objectName is its component name. It owns its picture.
+// anywhere in its area. Its objectName is its component name. It owns its picture. Given a
+// focus policy (a stop for the keyboard and a screen reader), it draws the focus mark while it
+// has the focus.
 
 #include "platform/controls/graphiccontrol.h"
 #include "platform/graphics/picture.h"
@@ -42,6 +44,9 @@ protected:
     /// A control that its container resizes (an aligned one) covers its area only while the
     /// picture still covers it; otherwise its background shows around the picture.
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void PictureChanged();

@@ -270,7 +270,7 @@ def run(orca, about_address, banner_addresses):
     step("Shift+Tab back to the banner", ["shift+Tab"], [tuple(banner_addresses), "link"])
     step("Shift+Tab back to the list", ["shift+Tab"], ["Backup Buddy 2 - nightly copies of your documents"])
     step("Ctrl+Tab in the list", ["ctrl+Tab"], ["Featured page tab"])
-    step("Tab into the single-item view", ["Tab"], ["Kestrova Studio 4", "Draw - edit - publish"])
+    step("Tab into the single-item view", ["Tab"], ["Kestrova Studio 4", "image", "Draw - edit - publish"])
     step("Shift+Tab back to the tabs", ["shift+Tab"], ["Featured page tab"])
     step("Ctrl+Tab on the tabs", ["ctrl+Tab"], ["Games page tab"])
     step("Tab into the list", ["Tab"], ["List with 3 items", "Orbit Miner - mine asteroids and dodge comets"])
