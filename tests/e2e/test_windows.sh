@@ -116,7 +116,10 @@ kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the launcher ended after Install"
 # From the document pane, two tabs reach the list: Down shows Backup Buddy's document, whose
 # More Info is a web address.
 wine_key "$win" Tab Tab Down
-wait_words row2 "Down in the list" sleep versions
+# Words of each document's first paragraph, which shows at any window size: once (1 run in
+# 10, under load) Wine's first hand-over of a web address to winebrowser left the window at
+# its restored size, the lists further down out of sight.
+wait_words row2 "Down in the list" sleep plain
 wine_key "$win" alt+m
 e2e_wait_for 20 opened_is https://www.example.org/backup-buddy ||
     e2e_fail "More Info did not open Backup Buddy's address: $(e2e_opened)"
@@ -125,7 +128,7 @@ forget_opened
 # Down again shows ClipKeeper's document, whose More Info is a .txt document on the disc,
 # opened by the associated program.
 wine_key "$win" Down
-wait_words row3 "Down in the list" fifty snippets
+wait_words row3 "Down in the list" fifty copied
 wine_key "$win" alt+m
 e2e_wait_for 20 records_are 2 || e2e_fail "More Info did not open the document through its association"
 mapfile -t notes < <(record 2)
