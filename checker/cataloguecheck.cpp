@@ -785,15 +785,10 @@ void Checker::checkScripts()
     const DiscBranding branding = ReadDiscBranding(m_catalogue.basepath);
     const QByteArray about = branding.aboutTextFile.empty() ? ReadResource(":/about/text") : branding.aboutText;
     if (!about.isEmpty()) {
-        QString text;
-        if (isRtf(about))
-            readRtfText(about, text);
-        else
-            text = toDisplay(std::string_view(about.constData(), static_cast<std::size_t>(about.size())));
         noteText(0,
             branding.aboutTextFile.empty() ? std::string("the About text")
                                            : "the About text " + shownText(branding.aboutTextFile),
-            text);
+            brandingTextShown(about));
     }
     if (m_textGaps.empty())
         return;

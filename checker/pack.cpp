@@ -2,6 +2,7 @@
 
 #include "checker/kitfonts.h"
 #include "platform/shell/linuxshell.h"
+#include "platform/text/bytes.h"
 #include "platform/text/paths.h"
 
 #include <QProcess>
@@ -99,18 +100,9 @@ std::string fontsConf(const std::string &dirs, const std::vector<std::string> &f
 )";
 }
 
-std::string lower(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 bool isIso(const fs::path &output)
 {
-    return lower(output.extension().string()) == ".iso";
+    return LowerCase(output.extension().string()) == ".iso";
 }
 
 // Writable for this process and not marked read-only: a folder without write permission is
@@ -516,7 +508,7 @@ std::string checkPack(const PackOptions &options)
     if (!FileExists(DiscPath(base, "install.lis")))
         return "SOURCE has no install.lis: " + options.source;
     for (const fs::directory_entry &entry : fs::directory_iterator(source, error)) {
-        const std::string name = lower(entry.path().filename().string());
+        const std::string name = LowerCase(entry.path().filename().string());
         if (name == RootProgram || name == KitFolder || name == WindowsProgram || name == WindowsAutorun)
             return "SOURCE already holds \"" + entry.path().filename().string()
                 + "\" at its root, where the kit puts its own: remove it from SOURCE";

@@ -2,7 +2,6 @@
 
 #include "launcher/branding.h"
 #include "platform/richtext/richtext.h"
-#include "platform/richtext/rtfreader.h"
 #include "platform/text/bytes.h"
 
 #include <algorithm>
@@ -15,12 +14,6 @@ namespace {
 constexpr fs::perms Data
     = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms Folder = Data | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    return text;
-}
 
 // What is wrong with an address for the branding index, or empty.
 std::string addressProblem(const std::string &address)
@@ -86,11 +79,7 @@ QString brandingAboutText(const BrandingOptions &options)
     QByteArray bytes;
     if (options.aboutText.empty() || !readBrandingText(options.aboutText, &bytes).empty())
         return {};
-    if (!isRtf(bytes))
-        return toDisplay(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    QString text;
-    readRtfText(bytes, text);
-    return text;
+    return brandingTextShown(bytes);
 }
 
 void writeBranding(const BrandingOptions &options, const fs::path &tree, std::vector<std::string> *log)
@@ -99,7 +88,7 @@ void writeBranding(const BrandingOptions &options, const fs::path &tree, std::ve
         return;
     bool replaced = false;
     for (const fs::directory_entry &entry : fs::directory_iterator(tree)) {
-        if (lower(entry.path().filename().string()) == kBrandingFolder) {
+        if (LowerCase(entry.path().filename().string()) == kBrandingFolder) {
             fs::remove_all(entry.path());
             replaced = true;
         }

@@ -1,21 +1,13 @@
 #include "launcher/branding.h"
 
 #include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
 #include "platform/text/bytes.h"
 #include "platform/text/files.h"
 #include "platform/text/paths.h"
 #include "platform/text/stringlist.h"
 
-#include <algorithm>
-
 namespace {
-
-std::string lowerCase(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    return out;
-}
 
 class IndexReader
 {
@@ -33,7 +25,7 @@ public:
             if (line.empty() || line.front() == '#')
                 continue;
             const std::size_t equals = line.find('=');
-            const std::string key = lowerCase(TrimView(line.substr(0, equals)));
+            const std::string key = LowerCase(TrimView(line.substr(0, equals)));
             const std::string value(equals == std::string_view::npos ? "" : TrimView(line.substr(equals + 1)));
             if (equals == std::string_view::npos)
                 problem("\"" + std::string(line.substr(0, 40)) + "\" is not \"key = value\": the line says nothing");
@@ -197,6 +189,15 @@ std::string readBrandingText(const std::string &path, QByteArray *text)
     if (text)
         *text = std::move(bytes);
     return {};
+}
+
+QString brandingTextShown(const QByteArray &text)
+{
+    if (!isRtf(text))
+        return toDisplay(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    QString shown;
+    readRtfText(text, shown);
+    return shown;
 }
 
 DiscBranding ReadDiscBranding(const std::string &basepath)

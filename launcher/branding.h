@@ -24,6 +24,7 @@
 #include "platform/graphics/bitmap.h"
 
 #include <QByteArray>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -71,3 +72,6 @@ std::string readBrandingPicture(const std::string &path, TBitmap *picture = null
 /// The error reading an About text, or empty when it is an RTF document or plain text read
 /// within the bounds of a disc file (then `text` holds it).
 std::string readBrandingText(const std::string &path, QByteArray *text = nullptr);
+/// The text an About text shows: an RTF document's text, or plain text's bytes as the screen
+/// shows them.
+QString brandingTextShown(const QByteArray &text);

@@ -22,6 +22,8 @@ inline std::string_view TrimView(std::string_view text)
 
 /// Changes the letters a to z to A to Z; every other byte stays.
 std::string UpperCase(std::string_view text);
+/// Changes the letters A to Z to a to z; every other byte stays.
+std::string LowerCase(std::string_view text);
 
 /// The bytes as shown on screen: UTF-8 when they are valid UTF-8, otherwise Windows-1252.
 QString toDisplay(std::string_view bytes);
