@@ -6,6 +6,7 @@
 #include "platform/controls/bevel.h"
 #include "platform/controls/button.h"
 #include "platform/controls/image.h"
+#include "platform/controls/keyboardfocus.h"
 #include "platform/controls/richedit.h"
 #include "platform/graphics/icon.h"
 #include "platform/text/bytes.h"
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -214,8 +214,7 @@ bool TAboutfrm::eventFilter(QObject *watched, QEvent *event)
     if (watched == Label1) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-            if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            if (isActivationKey(*key)) {
                 Application().guard([this] { Label1Click(); });
                 return true; // not the default button's Enter
             }
@@ -223,11 +222,8 @@ bool TAboutfrm::eventFilter(QObject *watched, QEvent *event)
             // The label draws its text, then the focus mark goes round it.
             static_cast<QObject *>(Label1)->event(event); // QLabel::event, through the public base
             QPainter painter(Label1);
-            QStyleOptionFocusRect focus;
-            focus.initFrom(Label1);
             const int width = std::min(Label1->width(), Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4);
-            focus.rect = QRect((Label1->width() - width) / 2, 0, width, Label1->height());
-            Label1->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, Label1);
+            drawFocusMark(painter, *Label1, QRect((Label1->width() - width) / 2, 0, width, Label1->height()));
             return true;
         } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             Label1->update();

@@ -5,6 +5,7 @@
 #include "platform/app/shelllaunch.h"
 #include "platform/controls/accessibility.h"
 #include "platform/controls/image.h"
+#include "platform/controls/keyboardfocus.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/imagelist.h"
 #include "platform/text/bytes.h"
@@ -12,8 +13,6 @@
 #include "platform/text/random.h"
 
 #include <QKeyEvent>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -267,18 +266,14 @@ void Tbanner::Paint()
     }
     canvas.StretchDraw(m_picturerect.toQRect(), m_Picture.Graphic());
     if (hasFocus() && canvas.painter()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
         const TRect &around = m_ShowHtml && m_textrect.Right > m_textrect.Left ? m_textrect : m_picturerect;
-        focus.rect = around.toQRect().intersected(rect());
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, canvas.painter(), this);
+        drawFocusMark(*canvas.painter(), *this, around.toQRect().intersected(rect()));
     }
 }
 
 void Tbanner::keyPressEvent(QKeyEvent *event)
 {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+    if (isActivationKey(*event)) {
         event->accept();
         Application().guard([this] { OpenLink(); });
         return;

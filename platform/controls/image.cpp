@@ -1,10 +1,9 @@
 #include "platform/controls/image.h"
 
 #include "platform/controls/accessibility.h"
+#include "platform/controls/keyboardfocus.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 QRect pictureDestRect(int w, int h, int pw, int ph, bool stretch, bool center)
 {
@@ -114,10 +113,7 @@ void TImage::paintEvent(QPaintEvent *event)
     if (!hasFocus())
         return;
     QPainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rect().adjusted(1, 1, -1, -1);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    drawFocusMark(painter, *this, rect().adjusted(1, 1, -1, -1));
 }
 
 void TImage::focusInEvent(QFocusEvent *event)

@@ -1,11 +1,10 @@
 #include "platform/controls/panel.h"
 
 #include "platform/controls/accessibility.h"
+#include "platform/controls/keyboardfocus.h"
 
 #include <QPainter>
 #include <QPalette>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 TPanel::TPanel(QWidget *parent)
     : QWidget(parent)
@@ -66,12 +65,8 @@ void TPanel::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_color);
     QRect r = drawBevel(painter, rect(), m_outer, m_bevelWidth, palette());
     r = drawBevel(painter, r, m_inner, m_bevelWidth, palette());
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = r.adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    if (hasFocus())
+        drawFocusMark(painter, *this, r.adjusted(1, 1, -1, -1));
 }
 
 void TPanel::focusInEvent(QFocusEvent *event)

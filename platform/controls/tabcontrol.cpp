@@ -1,5 +1,6 @@
 #include "platform/controls/tabcontrol.h"
 
+#include "platform/controls/keyboardfocus.h"
 #include "platform/text/bytes.h"
 
 #include <QAccessibleEvent>
@@ -368,11 +369,7 @@ void TTabControl::paintEvent(QPaintEvent *)
             tab.palette.setColor(QPalette::ButtonText, palette().color(QPalette::Link));
         }
         style()->drawControl(QStyle::CE_TabBarTab, &tab, &painter, this);
-        if (i == m_tabIndex && hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = tab.rect.adjusted(3, 3, -3, -3);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
+        if (i == m_tabIndex && hasFocus())
+            drawFocusMark(painter, *this, tab.rect.adjusted(3, 3, -3, -3));
     }
 }
