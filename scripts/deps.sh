@@ -11,7 +11,7 @@ packages=(
     fonts-dejavu-core fonts-liberation fonts-liberation2 python3 clang-format-14
     bubblewrap xorriso icu-devtools tesseract-ocr tesseract-ocr-eng vmtouch binutils dosfstools mtools
     dbus-daemon at-spi2-core python3-pyatspi orca
-    libharfbuzz-bin fonts-wqy-microhei tesseract-ocr-jpn fonts-tlwg-loma-ttf fonts-lohit-deva
+    libharfbuzz-bin fonts-wqy-microhei fonts-vlgothic tesseract-ocr-jpn fonts-tlwg-loma-ttf fonts-lohit-deva
     g++-mingw-w64-x86-64-posix dpkg-dev file xz-utils wine wine64
 )
 if [ "${1:-}" = "--fuzz" ]; then

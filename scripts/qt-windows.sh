@@ -42,8 +42,15 @@ options=(
     -no-feature-errormessage -no-feature-progressdialog -no-feature-wizard
     -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-mdiarea
     -no-feature-lcdnumber -no-feature-dial -no-feature-keysequenceedit -no-feature-undoview
+    -no-feature-movie -no-feature-imageformat_ppm -no-feature-imageformat_xbm
 )
-key="$( (echo "$version"; printf '%s\n' "${options[@]}"; cat "$toolchain_src") | sha256sum | cut -c1-12)"
+# Each function and datum in a section of its own, so that linking autorun.exe with --gc-sections
+# drops the parts of Qt that nothing reaches.
+cmake_args=(
+    "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
+    "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections"
+)
+key="$( (echo "$version"; printf '%s\n' "${options[@]}" "${cmake_args[@]}"; cat "$toolchain_src") | sha256sum | cut -c1-12)"
 cache="${AUTORUN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/autorun}"
 prefix="$cache/qt-$upstream-mingw-$key"
 
@@ -95,7 +102,7 @@ else
     mkdir -p "$work/build"
     (cd "$work/build" && "$src/configure" -prefix "$prefix" "${options[@]}" -- -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64.cmake" \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1) ||
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${cmake_args[@]}" >"$work/configure.log" 2>&1) ||
         { tail -n 40 "$work/configure.log"; echo "qt-windows: configure failed (log: $work/configure.log)" >&2; exit 1; }
 fi
 cd "$work/build"
