@@ -2,7 +2,8 @@
 # A disc whose tab, title and document are Japanese. autorun-check says the kit's fonts lack
 # those characters, and that this machine's Japanese font draws them; autorun-pack cuts them
 # out of that font into the kit, and the disc opens in an empty root (bwrap: only the disc, no
-# fonts of the host) with the title and the document drawn: read back by OCR in Japanese.
+# fonts of the host) with the title and the document drawn in the kit's fallback font: the
+# launcher holds that font open, and OCR in Japanese reads most of the characters.
 # Packed where no font draws Japanese (fontconfig shown the kit's fonts alone), the check warns
 # and names the Debian package, the pack says which script is missing and what to install, and
 # the same title is not drawn; packed without hb-subset, the pack says what to install.
@@ -95,25 +96,58 @@ grep -q '^fonts: hb-subset is not installed (Debian package libharfbuzz-bin), so
     e2e_fail "fonts.conf names a font the disc does not carry"
 echo "ok: without hb-subset, the pack says what to install"
 
-# In an empty root: the title and the document drawn (Japanese OCR), waited for with a deadline.
+# In an empty root: the title and the document drawn, waited for with a deadline. What the test
+# means is that the launcher draws the Japanese text with the kit's own fallback font, whichever
+# font on this machine it was cut from (WenQuanYi, VL Gothic, Noto CJK, IPA draw the same words
+# differently). Two witnesses: the launcher holds the kit's fallback font open (FreeType maps a
+# face's file while Qt keeps it, and Qt loads a fallback face only for text the primary fonts
+# lack), and Japanese OCR reads most of the characters. OCR misreads a character or two with some
+# fonts at some sizes, so it has to find two thirds of the distinct characters, not the exact words.
 # OCR reads the blue channel, negated: blue on black and black on white both come out as dark
 # text on a light ground (in grey, blue is as dark as black); as sparse text, since the title
 # stands alone in its pane.
+wanted="${title}日本語の説明書"
 _japanese_text() {
     import -window "$2" "$1" 2>/dev/null &&
         convert "$1" -channel B -separate -negate -resize 200% "$1.ocr.png" &&
         tesseract "$1.ocr.png" - -l jpn --psm 11 2>/dev/null | tr -d ' \n'
 }
-_japanese_drawn() {
-    local text
+# How many of the wanted characters the text holds, as "FOUND/ALL".
+_japanese_found() {
+    python3 -c 'import sys; want = set(sys.argv[1]); print(f"{len(want & set(sys.argv[2]))}/{len(want)}")' "$wanted" "$1"
+}
+_japanese_read() {
+    local text found
     text=$(_japanese_text "$1" "$2") || return 1
-    grep -qF "$title" <<<"$text" && grep -qF 日本語 <<<"$text"
+    found=$(_japanese_found "$text")
+    [ $((3 * ${found%/*})) -ge $((2 * ${found#*/})) ]
+}
+# The launcher's process (inside the empty root, under bwrap) with the kit's fallback font mapped.
+_descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1"); do
+        echo "$child"
+        _descendants "$child"
+    done
+}
+_fallback_font_held() {
+    local pid
+    for pid in $(_descendants "$E2E_PID"); do
+        grep -qF /media/disc/.autorun-kit/fonts/fallback-1.ttf "/proc/$pid/maps" 2>/dev/null && return 0
+    done
+    return 1
+}
+_japanese_drawn() {
+    _fallback_font_held && _japanese_read "$@"
 }
 KIT_ENV=()
 kit_empty_root /media/disc "$disc" / -- /media/disc/autorun
 win=$(e2e_wait_window Install)
-e2e_wait_for 60 _japanese_drawn "$work/japanese.png" "$win" ||
-    e2e_fail "the Japanese title and document are not drawn (OCR of $work/japanese.png: $(_japanese_text "$work/japanese.png" "$win"))"
+e2e_wait_for 60 _japanese_drawn "$work/japanese.png" "$win" || {
+    text=$(_japanese_text "$work/japanese.png" "$win")
+    _fallback_font_held || e2e_fail "the launcher does not hold the kit's fallback font open: it drew no text with it"
+    e2e_fail "the Japanese title and document are not drawn: OCR of $work/japanese.png found $(_japanese_found "$text") of the characters of $wanted in '$text'"
+}
 kit_close "$win"
 echo "ok: the title and the document drawn in an empty root"
 
@@ -133,7 +167,10 @@ kit_empty_root /media/disc "$bare" / -- /media/disc/autorun
 win=$(e2e_wait_window Install)
 e2e_wait_for 60 _english_drawn "$work/boxes.png" "$win" || e2e_fail "the document is not drawn (OCR of $work/boxes.png)"
 text=$(_japanese_text "$work/boxes.png" "$win")
-! grep -qF "$title" <<<"$text" || e2e_fail "the title is read without a font for it: the OCR check proves nothing"
+! _fallback_font_held || e2e_fail "a fallback font is held open where the disc carries none"
+found=$(_japanese_found "$text")
+[ $((3 * ${found%/*})) -lt $((2 * ${found#*/})) ] ||
+    e2e_fail "OCR finds $found of the Japanese characters where they are not drawn ('$text'): the OCR check proves nothing"
 kit_close "$win"
 echo "ok: without a Japanese font the pack names fonts-noto-cjk, and the title is not drawn"
 echo "PASS"
