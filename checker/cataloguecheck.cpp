@@ -9,6 +9,7 @@
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
 #include "platform/text/paths.h"
+#include "platform/text/translations.h"
 #include "util/MySplitu.h"
 
 #include <QTextDocument>
@@ -112,7 +113,11 @@ public:
         , m_least(least)
     {}
 
-    void run(const std::string &folder);
+    /// Checks the folder's install.lis, or (language not empty) its catalogue for that language,
+    /// the file `file` in the folder; that catalogue's findings name it.
+    void run(const std::string &folder, const std::string &language = {}, const std::string &file = {});
+    /// What the catalogue read holds: its item count.
+    int itemCount() const { return m_catalogue.itemcount; }
 
     void lineRead(int lineNumber, const std::string &line) override
     {
@@ -130,9 +135,10 @@ private:
     {
         if (severity < m_least)
             return;
-        m_report.findings.push_back(Finding {line, severity, code, message});
+        m_report.findings.push_back(Finding {line, severity, code, message, m_file});
     }
     void checkRawBytes(const std::string &path);
+    void load(const std::string &path); // through the launcher's loader, then every check
     void checkTabs(bool loadingStopped);
     void checkItems(bool loadingStopped);
     std::string stopMessage(const Exception &error) const;
@@ -212,6 +218,8 @@ private:
 
     CheckReport &m_report;
     Severity m_least = Severity::Note;
+    std::string m_file;     // a catalogue per language: its name; empty for install.lis
+    std::string m_language; // that catalogue's language
     TCatalogue m_catalogue;
     int m_line = 0;
     std::string m_lineText; // the line read last
@@ -781,10 +789,18 @@ void Checker::noteText(int line, const std::string &what, const QString &text)
 // machine's fonts and puts beside them. Only what no font here draws is something to mend.
 void Checker::checkScripts()
 {
-    // The About box's text: the disc's own, or the one built into the launcher.
+    // The launcher's own words in the catalogue's language.
     const DiscBranding branding = ReadDiscBranding(m_catalogue.basepath);
+    const std::string language = m_file.empty() ? (branding.language.empty() ? "en" : branding.language) : m_language;
+    setWordsLanguage(language);
+    QString words;
+    for (const std::string_view word : wordsInUse().words)
+        words += QString::fromUtf8(word.data(), qsizetype(word.size())).remove(u'&') + u' ';
+    setWordsLanguage("en");
+    noteText(0, "the launcher's own text in " + language, words);
+    // The About box's text: the disc's own, or the one built into the launcher (once, with install.lis).
     const QByteArray about = branding.aboutTextFile.empty() ? ReadResource(":/about/text") : branding.aboutText;
-    if (!about.isEmpty()) {
+    if (!about.isEmpty() && m_file.empty()) {
         noteText(0,
             branding.aboutTextFile.empty() ? std::string("the About text")
                                            : "the About text " + shownText(branding.aboutTextFile),
@@ -904,14 +920,21 @@ std::string Checker::stopMessage(const Exception &error) const
     return "picture " + shownText(name) + " " + what + ": " + consequence;
 }
 
-void Checker::run(const std::string &folder)
+void Checker::run(const std::string &folder, const std::string &language, const std::string &file)
 {
     m_catalogue.basepath = folder;
     if (m_catalogue.basepath.empty())
         m_catalogue.basepath = "./";
     if (m_catalogue.basepath.back() != '/')
         m_catalogue.basepath += '/';
-    const std::string path = CataloguePath(m_catalogue.basepath);
+    m_language = language;
+    m_file = file;
+    const std::string path = file.empty() ? CataloguePath(m_catalogue.basepath) : m_catalogue.basepath + file;
+    if (!file.empty()) {
+        checkRawBytes(path);
+        load(path);
+        return;
+    }
     if (!FileExists(path)) {
         add(0, Severity::Error, "no-catalogue",
             "file " + escaped(m_catalogue.basepath) + "install.lis does not exist: the launcher says so and ends");
@@ -924,6 +947,11 @@ void Checker::run(const std::string &folder)
                 + ": the launcher finds it by ignoring letter case, but other programs on Linux may not; rename it "
                   "to \"install.lis\"");
     checkRawBytes(path);
+    load(path);
+}
+
+void Checker::load(const std::string &path)
+{
     try {
         LoadCatalogue(
             m_catalogue, path,
@@ -963,6 +991,44 @@ CheckReport CheckCatalogue(const std::string &folder, Severity least)
     checker.run(folder);
     std::stable_sort(report.findings.begin(), report.findings.end(),
         [](const Finding &a, const Finding &b) { return a.line < b.line; });
+    if (report.catalogue.empty())
+        return report;
+    // Each catalogue per language, checked as install.lis is, after it.
+    const std::string basepath = ExtractFilePath(report.catalogue);
+    const std::vector<DiscCatalogue> languages = LanguageCatalogues(basepath);
+    if (languages.empty())
+        return report;
+    const DiscBranding branding = ReadDiscBranding(basepath);
+    const std::string mainLanguage = branding.language.empty() ? std::string("en") : branding.language;
+    std::string list = "install.lis (" + mainLanguage + ")";
+    const auto add = [&report, least](Severity severity, const char *code, const std::string &message) {
+        if (severity >= least)
+            report.findings.push_back(Finding {0, severity, code, message});
+    };
+    for (const DiscCatalogue &language : languages) {
+        const std::string file = language.path.substr(basepath.size());
+        list += ", " + escaped(file) + " (" + language.language + ")";
+        CheckReport own;
+        Checker languageChecker(own, least);
+        languageChecker.run(basepath, language.language, file);
+        std::stable_sort(own.findings.begin(), own.findings.end(),
+            [](const Finding &a, const Finding &b) { return a.line < b.line; });
+        if (languageChecker.itemCount() != checker.itemCount())
+            add(Severity::Warning, "languages-differ",
+                escaped(file) + " has " + std::to_string(languageChecker.itemCount()) + " item(s), install.lis "
+                    + std::to_string(checker.itemCount()) + ": readers of " + language.language
+                    + " see other products than the rest");
+        if (UpperCase(language.language) == UpperCase(mainLanguage))
+            add(Severity::Warning, "language-twice",
+                escaped(file) + " is in the language of install.lis (" + mainLanguage
+                    + "): install.lis is opened for its readers, so " + escaped(file) + " is never shown");
+        report.findings.insert(report.findings.end(), own.findings.begin(), own.findings.end());
+        for (const ScriptGap &gap : own.textGaps)
+            mergeGaps(report.textGaps, {gap});
+    }
+    add(Severity::Note, "languages",
+        "the disc speaks " + std::to_string(languages.size() + 1) + " languages: " + list
+            + "; each reader sees the first one of the reader's own languages, else install.lis");
     return report;
 }
 

@@ -1,5 +1,6 @@
 // autorun-check: tells a disc author what the launcher will make of a disc folder's catalogue.
-//   autorun-check [--all] [--json] [--strict] [--preview OUTDIR [--every-item] [--size WxH]] [FOLDER]
+//   autorun-check [--all] [--json] [--strict] [--preview OUTDIR [--every-item] [--size WxH] [--language TAG]]
+//                 [FOLDER]
 // Errors and warnings are listed, then a summary; --all adds the notes (how each file and
 // address is taken). --preview also renders the launcher window, with the kit's fonts, once
 // for each tab (and with --every-item once for each list row), and the About box, into PNG
@@ -12,17 +13,23 @@
 #include "checker/brandingcheck.h"
 #include "checker/pack.h"
 #include "checker/preview.h"
+#include "launcher/branding.h"
+#include "launcher/catalogue.h"
 #include "platform/app/runtimedir.h"
+#include "platform/text/languages.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-const char Usage[] = "usage: autorun-check [--all] [--json] [--strict] [--preview OUTDIR [--every-item] [--size WxH]] "
+const char Usage[] = "usage: autorun-check [--all] [--json] [--strict] [--preview OUTDIR [--every-item] [--size WxH] "
+                     "[--language TAG]] "
                      "[FOLDER]\n";
 
 const char Help[] = R"(
@@ -58,6 +65,10 @@ Options:
                    reaches them: tab-01-row-02.png, tab-01-row-03.png...
   --size WxH       the window's size for --preview, 100 to 8192 pixels each way
                    (default 1024x768)
+  --language TAG   with --preview, draw the disc as a reader of that language sees it
+                   (the catalogue chosen for TAG, the launcher's words in its language);
+                   without it, install.lis is drawn into OUTDIR and each catalogue per
+                   language, install.TAG.lis, into OUTDIR/TAG
   -h, --help       show this help
 
 Exit status: 0 the launcher loads and shows everything; 1 it shows an error or stops
@@ -83,6 +94,7 @@ int main(int argc, char **argv)
     bool strict = false;
     bool everyItem = false;
     QString previewDir;
+    std::string language;
     QSize size(1024, 768);
     std::string folder = ".";
     bool folderGiven = false;
@@ -98,6 +110,10 @@ int main(int argc, char **argv)
             everyItem = true;
         } else if (std::strcmp(argv[i], "--preview") == 0 && hasValue) {
             previewDir = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--language") == 0 && hasValue) {
+            language = argv[++i];
+            if (!isLanguageTag(language))
+                return usage("--language takes a language tag (de, ja, pt-BR): ", argv[i]);
         } else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
             const QStringList parts = QString::fromLatin1(argv[++i]).split(QLatin1Char('x'));
             const int width = parts.value(0).toInt();
@@ -109,7 +125,8 @@ int main(int argc, char **argv)
             std::fputs(Usage, stdout);
             std::fputs(Help, stdout);
             return 0;
-        } else if (std::strcmp(argv[i], "--preview") == 0 || std::strcmp(argv[i], "--size") == 0) {
+        } else if (std::strcmp(argv[i], "--preview") == 0 || std::strcmp(argv[i], "--size") == 0
+            || std::strcmp(argv[i], "--language") == 0) {
             return usage("a value is missing after ", argv[i]);
         } else if (argv[i][0] == '-') {
             return usage("unknown option ", argv[i]);
@@ -122,6 +139,8 @@ int main(int argc, char **argv)
     }
     if (everyItem && previewDir.isEmpty())
         return usage("--every-item goes with --preview OUTDIR");
+    if (!language.empty() && previewDir.isEmpty())
+        return usage("--language goes with --preview OUTDIR");
 
     // The preview draws with the kit's fonts and font settings, as users will see the disc;
     // fontconfig takes them before the application object reads its fonts.
@@ -150,16 +169,31 @@ int main(int argc, char **argv)
                 "autorun-check: the preview is drawn with this machine's fonts, not the kit's (%s), so text may be "
                 "wider or narrower than on the disc\n",
                 fontProblem.c_str());
-        const PreviewResult preview = WritePreview(folder, previewDir, size, everyItem);
-        // With --json, standard output holds JSON lines only: the pages go to standard error.
-        FILE *pages = json ? stderr : stdout;
-        for (const QString &file : preview.files)
-            std::fprintf(pages, "preview: %s\n", qPrintable(file));
-        for (const QString &error : preview.errors)
-            std::fprintf(pages, "preview: the launcher showed the error \"%s\"\n", qPrintable(error));
-        if (!preview.ok) {
-            std::fprintf(stderr, "autorun-check: could not write the preview into %s\n", qPrintable(previewDir));
-            return 1;
+        // Each language the disc speaks, as its readers see it: the launcher is asked for the
+        // language, as a reader's "--language" asks.
+        std::vector<std::pair<std::string, QString>> readers;
+        if (!language.empty()) {
+            readers.emplace_back(language, previewDir);
+        } else {
+            const std::string basepath = folder.back() == '/' ? folder : folder + "/";
+            const std::string mainLanguage = ReadDiscBranding(basepath).language;
+            readers.emplace_back(mainLanguage.empty() ? std::string("en") : mainLanguage, previewDir);
+            for (const DiscCatalogue &catalogue : LanguageCatalogues(basepath))
+                readers.emplace_back(catalogue.language, previewDir + "/" + QString::fromStdString(catalogue.language));
+        }
+        for (const auto &[tag, outdir] : readers) {
+            requestLanguage(tag);
+            const PreviewResult preview = WritePreview(folder, outdir, size, everyItem);
+            // With --json, standard output holds JSON lines only: the pages go to standard error.
+            FILE *pages = json ? stderr : stdout;
+            for (const QString &file : preview.files)
+                std::fprintf(pages, "preview: %s\n", qPrintable(file));
+            for (const QString &error : preview.errors)
+                std::fprintf(pages, "preview: the launcher showed the error \"%s\"\n", qPrintable(error));
+            if (!preview.ok) {
+                std::fprintf(stderr, "autorun-check: could not write the preview into %s\n", qPrintable(outdir));
+                return 1;
+            }
         }
     }
     return report.exitStatus(strict);

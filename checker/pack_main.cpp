@@ -24,31 +24,37 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: autorun-pack [--force] [--label NAME] [--windows-program FILE] [--banner PICTURE=ADDRESS]...\n"
-               "                    [--about-text FILE] [--about-url ADDRESS] [--about-picture PICTURE] SOURCE OUTPUT\n"
-               "  SOURCE  a disc folder: install.lis and the files it names\n"
-               "  OUTPUT  a new folder, or an ISO 9660 image when it ends in .iso\n"
-               "  --force pack even when the catalogue has errors (the launcher would show an\n"
-               "          error box or stop loading; autorun-check SOURCE lists them)\n"
-               "  --label the disc's name: the image's volume label and the label Windows shows\n"
-               "          (default: SOURCE's folder name)\n"
-               "  --windows-program FILE\n"
-               "          the Windows launcher, put on the disc as autorun.exe beside autorun.inf\n"
-               "          (default: autorun.exe installed beside autorun-pack's kit parts, else\n"
-               "          " AUTORUN_KIT_WINDOWS ");\n"
-               "          when FILE does not exist, the disc is for Linux alone\n"
-               "  --banner PICTURE=ADDRESS\n"
-               "          a picture the banner draws among (a Windows bitmap) and the web or mail\n"
-               "          address a click on it opens (http:, https:, mailto:); once per picture,\n"
-               "          in order (at most 32); in place of the launcher's own two\n"
-               "  --about-text FILE\n"
-               "          the About box's text, an RTF document or plain text\n"
-               "  --about-url ADDRESS\n"
-               "          the web or mail address the About box shows and opens\n"
-               "  --about-picture PICTURE\n"
-               "          a Windows bitmap the About box shows in place of the program's icon\n"
-               "          The branding goes on the disc in the folder autorun-branding, which the\n"
-               "          launcher reads at start; what is not given stays the launcher's own\n",
+    std::fputs(
+        "usage: autorun-pack [--force] [--label NAME] [--windows-program FILE] [--banner PICTURE=ADDRESS]...\n"
+        "                    [--about-text FILE] [--about-url ADDRESS] [--about-picture PICTURE] [--language TAG]\n"
+        "                    SOURCE OUTPUT\n"
+        "  SOURCE  a disc folder: install.lis and the files it names\n"
+        "  OUTPUT  a new folder, or an ISO 9660 image when it ends in .iso\n"
+        "  --force pack even when the catalogue has errors (the launcher would show an\n"
+        "          error box or stop loading; autorun-check SOURCE lists them)\n"
+        "  --label the disc's name: the image's volume label and the label Windows shows\n"
+        "          (default: SOURCE's folder name)\n"
+        "  --windows-program FILE\n"
+        "          the Windows launcher, put on the disc as autorun.exe beside autorun.inf\n"
+        "          (default: autorun.exe installed beside autorun-pack's kit parts, else\n"
+        "          " AUTORUN_KIT_WINDOWS ");\n"
+        "          when FILE does not exist, the disc is for Linux alone\n"
+        "  --banner PICTURE=ADDRESS\n"
+        "          a picture the banner draws among (a Windows bitmap) and the web or mail\n"
+        "          address a click on it opens (http:, https:, mailto:); once per picture,\n"
+        "          in order (at most 32); in place of the launcher's own two\n"
+        "  --about-text FILE\n"
+        "          the About box's text, an RTF document or plain text\n"
+        "  --about-url ADDRESS\n"
+        "          the web or mail address the About box shows and opens\n"
+        "  --about-picture PICTURE\n"
+        "          a Windows bitmap the About box shows in place of the program's icon\n"
+        "  --language TAG\n"
+        "          the language install.lis is written in (a BCP 47 tag: de, ja, pt-BR;\n"
+        "          default en): the launcher's words with it, and its readers' choice\n"
+        "          among the disc's catalogues per language, install.<TAG>.lis\n"
+        "          The branding goes on the disc in the folder autorun-branding, which the\n"
+        "          launcher reads at start; what is not given stays the launcher's own\n",
         stderr);
     return 2;
 }
@@ -103,6 +109,8 @@ int main(int argc, char *argv[])
             options.branding.aboutUrl = argv[++i];
         } else if (argument == "--about-picture" && i + 1 < argc) {
             options.branding.aboutPicture = argv[++i];
+        } else if (argument == "--language" && i + 1 < argc) {
+            options.branding.language = argv[++i];
         } else if (argument == "--help" || argument == "-h") {
             usage();
             return 0;

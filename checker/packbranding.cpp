@@ -3,6 +3,7 @@
 #include "launcher/branding.h"
 #include "platform/richtext/richtext.h"
 #include "platform/text/bytes.h"
+#include "platform/text/languages.h"
 
 #include <algorithm>
 #include <fstream>
@@ -71,6 +72,8 @@ std::string checkBranding(const BrandingOptions &options)
         if (const std::string error = readBrandingPicture(options.aboutPicture); !error.empty())
             return "--about-picture " + options.aboutPicture + ": the picture " + error;
     }
+    if (!options.language.empty() && !isLanguageTag(options.language))
+        return "--language " + options.language + ": not a language tag (en, de, pt-BR, zh-Hant)";
     return {};
 }
 
@@ -122,6 +125,10 @@ void writeBranding(const BrandingOptions &options, const fs::path &tree, std::ve
         copyInto(options.aboutPicture, folder / "about.bmp");
         index += "about-picture = about.bmp\n";
         said.push_back("the About picture");
+    }
+    if (!options.language.empty()) {
+        index += "language = " + options.language + "\n";
+        said.push_back("the language of install.lis (" + options.language + ")");
     }
     const fs::path indexPath = folder / kBrandingIndex;
     {

@@ -4,8 +4,8 @@
 // the launcher's own readers (launcher/branding.h) before anything is written, and written as
 // the folder the launcher reads at start: autorun-branding/ with the pictures
 // (banner-01.bmp..., about.bmp), the About text (about.rtf or about.txt) and the index
-// branding.txt. Given any of them, the disc's branding is what they say: a branding folder
-// the source holds is not carried over.
+// branding.txt, which also says the language install.lis is written in. Given any of them, the disc's branding is what
+// they say: a branding folder the source holds is not carried over.
 
 #include <QString>
 
@@ -24,8 +24,12 @@ struct BrandingOptions
     std::string aboutText;      // an RTF document or plain text; empty: the launcher's own
     std::string aboutUrl;       // empty: the launcher's own
     std::string aboutPicture;   // a Windows bitmap; empty: the program's icon
+    std::string language;       // the language tag of install.lis; empty: English
 
-    bool given() const { return !banner.empty() || !aboutText.empty() || !aboutUrl.empty() || !aboutPicture.empty(); }
+    bool given() const
+    {
+        return !banner.empty() || !aboutText.empty() || !aboutUrl.empty() || !aboutPicture.empty() || !language.empty();
+    }
 };
 
 /// Reads "PICTURE=ADDRESS" (split at the first "=" followed by a web or mail address, so a

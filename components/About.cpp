@@ -11,6 +11,7 @@
 #include "platform/graphics/icon.h"
 #include "platform/text/bytes.h"
 #include "platform/text/paths.h"
+#include "platform/text/translations.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -95,7 +96,7 @@ TAboutfrm::TAboutfrm(QWidget *parent)
             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Aboutfrm"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(toDisplay(Translated(Words::AboutCaption)));
     QFont systemFont(QStringLiteral("System"));
     systemFont.setPixelSize(13);
     setFont(systemFont);
@@ -121,7 +122,7 @@ TAboutfrm::TAboutfrm(QWidget *parent)
 
     Button1 = new TButton(Panel1);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setText(QStringLiteral("OK"));
+    Button1->setText(toDisplay(Translated(Words::OkButton)));
     Button1->setFont(arial13());
     Button1->setGeometry(280, 2, 65, 25);
     Button1->setDefault(true);

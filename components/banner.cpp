@@ -232,7 +232,7 @@ TCanvas &Tbanner::PictureCanvas()
     }
     TBitmap *bitmap = m_Picture.Bitmap();
     if (!bitmap)
-        throw EInvalidOperation("Must be Bitmap");
+        throw EInvalidOperation(Translated(Words::MustBeBitmap));
     return bitmap->Canvas();
 }
 

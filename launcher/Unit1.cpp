@@ -8,9 +8,12 @@
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
+#include "platform/text/languages.h"
 #include "platform/text/paths.h"
+#include "platform/text/translations.h"
 #include "util/myutils.h"
 
+#include <QGuiApplication>
 #include <QScopeGuard>
 
 namespace {
@@ -72,6 +75,7 @@ void TForm1::buildControls()
     // The disc's own branding, read from the folder the catalogue will be read from.
     const DiscBranding branding = ReadDiscBranding(ExtractFilePath(Application().ExeName()));
     const std::vector<BannerPage> pages = bannerPages(branding);
+    chooseCatalogue(branding);
     setUpWindow();
     createControls();
     layOutWindow();
@@ -84,10 +88,19 @@ void TForm1::buildControls()
     connectEvents();
 }
 
+void TForm1::chooseCatalogue(const DiscBranding &branding)
+{
+    m_catalogue = ChooseCatalogue(ExtractFilePath(Application().ExeName()), PreferredLanguages(), branding.language);
+    setWordsLanguage(m_catalogue.language);
+    // Every window of the program mirrors with a right-to-left catalogue, as Windows mirrors a
+    // right-to-left program.
+    QGuiApplication::setLayoutDirection(::isRightToLeft(m_catalogue.language) ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 void TForm1::setUpWindow()
 {
     setObjectName(QStringLiteral("Form1"));
-    setCaption("Install");
+    setCaption(Translated(Words::WindowCaption));
     setFont(makeFont("MS Sans Serif", -11, Qt::black).toQFont());
     setBounds(93, 111, 693, 385);
     setWindowStateTo(wsMaximized);
@@ -201,16 +214,16 @@ void TForm1::setUpRightSide(const std::vector<BannerPage> &pages)
 void TForm1::setUpButtons(const DiscBranding &branding)
 {
     BitBtn1->setGeometry(8, 8, 81, 25);
-    BitBtn1->setCaption("&Install");
+    BitBtn1->setCaption(Translated(Words::InstallButton));
     BitBtn1->setGlyph(resourceBitmap(":/launcher/glyph-install.bmp"));
     BitBtn2->setGeometry(104, 8, 75, 25);
     BitBtn2->setKind(bkClose);
     moreinfobtn->setGeometry(200, 8, 75, 25);
-    moreinfobtn->setCaption("&More Info");
+    moreinfobtn->setCaption(Translated(Words::MoreInfoButton));
     moreinfobtn->setGlyph(resourceBitmap(":/launcher/glyph-moreinfo.bmp"));
     BitBtn3->setGeometry(288, 8, 73, 25);
     BitBtn3->setKind(bkHelp);
-    BitBtn3->setCaption("&About");
+    BitBtn3->setCaption(Translated(Words::AboutButton));
     setAboutSettings(*About1, branding);
 }
 
@@ -298,10 +311,10 @@ void TForm1::Initialize()
 {
     notab = -1;
     basepath = ExtractFilePath(Application().ExeName());
-    const std::string path = CataloguePath(basepath);
+    const std::string &path = m_catalogue.path;
     if (!FileExists(path)) {
         // The name the catalogue has, whatever else (a folder) was found in its place.
-        Application().ShowInformation("file " + basepath + "install.lis does not exist. Exiting!");
+        Application().ShowInformation(Translated(Words::CatalogueMissing, basepath + "install.lis"));
         Application().Halt(0);
     }
     // The tab control lays out its tabs once the catalogue is read, also when reading stops

@@ -65,7 +65,8 @@ public:
 
     /// Prepares the grid and the catalogue fields, then loads the catalogue.
     void FormCreate(QObject *Sender);
-    /// Loads install.lis from the program's folder, adds the tabs and sets up the first view.
+    /// Loads the catalogue from the program's folder (install.lis, or the reader's language's
+    /// own, chosen as the window was built), adds the tabs and sets up the first view.
     void Initialize();
     /// Shows the information of the list's selected item (the selection rule for the current row).
     void DisplayRowInfo();
@@ -112,6 +113,8 @@ public:
 private:
     // Building the window, one step after another in the order of the stored layout.
     void buildControls();
+    // The catalogue the reader sees, the launcher's words and the window's direction with it.
+    void chooseCatalogue(const DiscBranding &branding);
     void setUpWindow();         // caption, font, bounds, state; the Close and Help glyphs
     void createControls();      // every control, with its name
     void layOutWindow();        // the status bar, the tab control, the splitter, the scroll box
@@ -133,4 +136,6 @@ private:
     /// Connects a control's event to a handler that runs inside the application's guard.
     template <typename Sender, typename Signal>
     void bind(Sender *sender, Signal signal, std::function<void()> handler);
+
+    CatalogueChoice m_catalogue;
 };

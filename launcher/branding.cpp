@@ -4,6 +4,7 @@
 #include "platform/richtext/rtfreader.h"
 #include "platform/text/bytes.h"
 #include "platform/text/files.h"
+#include "platform/text/languages.h"
 #include "platform/text/paths.h"
 #include "platform/text/stringlist.h"
 
@@ -37,9 +38,11 @@ public:
                 aboutAddress(value);
             else if (key == "about-picture")
                 aboutPicture(value);
+            else if (key == "language")
+                language(value);
             else
                 problem("unknown key \"" + key.substr(0, 40)
-                    + "\" (banner, about-text, about-url, about-picture): the line says nothing");
+                    + "\" (banner, about-text, about-url, about-picture, language): the line says nothing");
         }
     }
 
@@ -141,12 +144,25 @@ private:
         m_branding.aboutPictureFile = name;
     }
 
+    void language(const std::string &tag)
+    {
+        if (!once(m_languageSeen, "language"))
+            return;
+        if (!isLanguageTag(tag)) {
+            problem("language \"" + tag.substr(0, 40)
+                + "\" is not a language tag (en, de, pt-BR, zh-Hant): " + "install.lis is taken as English");
+            return;
+        }
+        m_branding.language = tag;
+    }
+
     std::string m_basepath;
     DiscBranding &m_branding;
     int m_line = 0;
     bool m_aboutTextSeen = false;
     bool m_aboutAddressSeen = false;
     bool m_aboutPictureSeen = false;
+    bool m_languageSeen = false;
 };
 
 std::string unreadable()

@@ -9,6 +9,7 @@
 //   about-text = about.rtf                              an RTF document or plain text
 //   about-url = https://www.example.com/
 //   about-picture = logo.bmp                            shown instead of the program's icon
+//   language = de                                       the language install.lis is written in
 //
 // File names are relative to the branding folder and may not climb above it; a banner line's
 // address is its last word. Addresses are web or mail addresses (http:, https:, mailto:, in
@@ -57,6 +58,7 @@ struct DiscBranding
     std::string aboutAddress;     // empty: the built-in address
     std::string aboutPictureFile; // empty: the program's icon
     TBitmap aboutPicture;
+    std::string language; // a language tag; empty: install.lis is English
     std::vector<BrandingProblem> problems;
 };
 

@@ -2,12 +2,16 @@
 
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
+#include "platform/text/languages.h"
 #include "platform/text/paths.h"
 #include "platform/text/stringlist.h"
 #include "util/MySplitu.h"
 
+#include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -174,6 +178,49 @@ Titemrecord &TCatalogue::item(std::int64_t index) const
 std::string CataloguePath(const std::string &basepath)
 {
     return DiscPath(basepath, "install.lis");
+}
+
+std::vector<DiscCatalogue> LanguageCatalogues(const std::string &basepath)
+{
+    std::vector<DiscCatalogue> catalogues;
+    const QStringList names = QDir(QFile::decodeName(QByteArray::fromStdString(basepath)))
+                                  .entryList({QStringLiteral("install.*.lis")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        const std::string file = QFile::encodeName(name).toStdString();
+        if (UpperCase(file.substr(0, 8)) != "INSTALL." || UpperCase(file.substr(file.size() - 4)) != ".LIS")
+            continue;
+        const std::string tag = file.substr(8, file.size() - 12);
+        if (!isLanguageTag(tag) || !FileExists(basepath + file))
+            continue;
+        const bool known = std::any_of(catalogues.begin(), catalogues.end(),
+            [&tag](const DiscCatalogue &c) { return UpperCase(c.language) == UpperCase(tag); });
+        if (!known)
+            catalogues.push_back({tag, basepath + file});
+    }
+    std::stable_sort(catalogues.begin(), catalogues.end(),
+        [](const DiscCatalogue &a, const DiscCatalogue &b) { return UpperCase(a.language) < UpperCase(b.language); });
+    return catalogues;
+}
+
+CatalogueChoice ChooseCatalogue(
+    const std::string &basepath, const std::vector<std::string> &preferred, const std::string &defaultLanguage)
+{
+    const std::string main = CataloguePath(basepath);
+    const std::string mainLanguage = defaultLanguage.empty() ? std::string("en") : defaultLanguage;
+    const std::vector<DiscCatalogue> others = LanguageCatalogues(basepath);
+    // install.lis first: where the reader's language is both the default and has its own
+    // file, the two are one language, and the default is what the author wrote first.
+    std::vector<std::string> tags;
+    const bool hasMain = FileExists(main);
+    if (hasMain)
+        tags.push_back(mainLanguage);
+    for (const DiscCatalogue &c : others)
+        tags.push_back(c.language);
+    const int chosen = chooseLanguage(tags, preferred);
+    if (chosen < 0 || (hasMain && chosen == 0))
+        return {main, mainLanguage};
+    return {others[static_cast<std::size_t>(chosen - (hasMain ? 1 : 0))].path,
+        others[static_cast<std::size_t>(chosen - (hasMain ? 1 : 0))].language};
 }
 
 void LoadCatalogue(TCatalogue &catalogue, const std::string &path,

@@ -51,6 +51,32 @@ struct TCatalogue
 /// Full path of the catalogue in basepath: "install.lis", found without regard to letter case.
 std::string CataloguePath(const std::string &basepath);
 
+/// A catalogue of a disc: "install.lis", in the disc's default language, or a catalogue per
+/// language "install.<tag>.lis" (a BCP 47 tag: "install.ja.lis", "install.pt-BR.lis").
+struct DiscCatalogue
+{
+    std::string language; // the tag as the file names it; empty for install.lis
+    std::string path;
+};
+
+/// The catalogues per language in basepath, found in any letter case, one per tag (the first
+/// name in sorted order when two differ only in case), in sorted order of their tags. A name
+/// whose middle is no language tag is none.
+std::vector<DiscCatalogue> LanguageCatalogues(const std::string &basepath);
+
+/// The catalogue a reader sees, and the language of the launcher's words with it.
+struct CatalogueChoice
+{
+    std::string path;     // to load; CataloguePath(basepath), missing or not, when no other serves
+    std::string language; // the catalogue's language: its tag, or defaultLanguage for install.lis
+};
+
+/// The choice for a reader who prefers the languages preferred (in order): the catalogue whose
+/// language chooseLanguage takes among the disc's catalogues, install.lis standing for
+/// defaultLanguage ("en" when empty); install.lis when none serves.
+CatalogueChoice ChooseCatalogue(
+    const std::string &basepath, const std::vector<std::string> &preferred, const std::string &defaultLanguage);
+
 /// What the loader tells a caller about the lines it reads (line numbers count from 1).
 /// The launcher needs none of it; the catalogue checker reports it to disc authors.
 class CatalogueObserver

@@ -144,6 +144,8 @@ private slots:
     void unreadableCatalogue();
     void catalogueNameIgnoresCase_data();
     void catalogueNameIgnoresCase();
+    void catalogueForTheReader_data();
+    void catalogueForTheReader();
     void observerSeesEveryLineRead();
     void loadingFromTextMatchesFile();
     void splitterKeepsTheRestAfterLoading_data();
@@ -493,6 +495,101 @@ void tst_Catalogue::catalogueNameIgnoresCase()
     QCOMPARE(FileExists(path), found);
     QCOMPARE(QString::fromStdString(path),
         QString::fromStdString(disc.basepath()) + (found ? fileName : QString("install.lis")));
+}
+
+void tst_Catalogue::catalogueForTheReader_data()
+{
+    // The disc's files, the language install.lis is written in, the reader's languages in
+    // order, and the file opened with its language.
+    QTest::addColumn<QString>("files");
+    QTest::addColumn<QString>("defaultLanguage");
+    QTest::addColumn<QString>("preferred");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("language");
+    const QString disc = "install.lis install.ja.lis install.de.lis install.pt-BR.lis install.zh-Hant.lis";
+    QTest::newRow("no preference") << disc << ""
+                                   << ""
+                                   << "install.lis"
+                                   << "en";
+    QTest::newRow("exact") << disc << ""
+                           << "ja"
+                           << "install.ja.lis"
+                           << "ja";
+    QTest::newRow("language alone serves a region") << disc << ""
+                                                    << "de-AT"
+                                                    << "install.de.lis"
+                                                    << "de";
+    QTest::newRow("a region serves the language") << disc << ""
+                                                  << "pt"
+                                                  << "install.pt-BR.lis"
+                                                  << "pt-BR";
+    QTest::newRow("Taiwan") << disc << ""
+                            << "zh-TW"
+                            << "install.zh-Hant.lis"
+                            << "zh-Hant";
+    QTest::newRow("no catalogue for the language") << disc << ""
+                                                   << "ko"
+                                                   << "install.lis"
+                                                   << "en";
+    QTest::newRow("the default language first") << disc << ""
+                                                << "en de"
+                                                << "install.lis"
+                                                << "en";
+    QTest::newRow("a later preference") << disc << ""
+                                        << "ko de"
+                                        << "install.de.lis"
+                                        << "de";
+    QTest::newRow("default language named") << disc << "fr"
+                                            << "fr-CA de"
+                                            << "install.lis"
+                                            << "fr";
+    QTest::newRow("default language not preferred") << disc << "fr"
+                                                    << ""
+                                                    << "install.lis"
+                                                    << "fr";
+    QTest::newRow("letter case of the file") << "install.lis INSTALL.JA.LIS"
+                                             << ""
+                                             << "ja-JP"
+                                             << "INSTALL.JA.LIS"
+                                             << "JA";
+    QTest::newRow("not a language tag") << "install.lis install.x.lis install.de_DE.lis"
+                                        << ""
+                                        << "x de-DE"
+                                        << "install.lis"
+                                        << "en";
+    QTest::newRow("a folder of that name") << "install.lis install.ja.lis/x"
+                                           << ""
+                                           << "ja"
+                                           << "install.lis"
+                                           << "en";
+    QTest::newRow("no install.lis, the reader's") << "install.ja.lis"
+                                                  << ""
+                                                  << "ja"
+                                                  << "install.ja.lis"
+                                                  << "ja";
+    QTest::newRow("no install.lis, none for the reader") << "install.ja.lis"
+                                                         << ""
+                                                         << "de"
+                                                         << "install.lis"
+                                                         << "en";
+}
+
+void tst_Catalogue::catalogueForTheReader()
+{
+    QFETCH(QString, files);
+    QFETCH(QString, defaultLanguage);
+    QFETCH(QString, preferred);
+    QFETCH(QString, opened);
+    QFETCH(QString, language);
+    Disc disc;
+    for (const QString &file : files.split(u' '))
+        disc.write(file, "0,M,A\r\n");
+    std::vector<std::string> tags;
+    for (const QString &tag : preferred.split(u' ', Qt::SkipEmptyParts))
+        tags.push_back(tag.toStdString());
+    const CatalogueChoice choice = ChooseCatalogue(disc.basepath(), tags, defaultLanguage.toStdString());
+    QCOMPARE(QString::fromStdString(choice.path), QString::fromStdString(disc.basepath()) + opened);
+    QCOMPARE(QString::fromStdString(choice.language), language);
 }
 
 void tst_Catalogue::observerSeesEveryLineRead()

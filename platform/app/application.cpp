@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,17 +69,19 @@ void TApplication::ShowError(const std::string &message)
         return;
     }
     QMessageBox box(QMessageBox::Critical, toDisplay(Title()), toDisplay(text), QMessageBox::Ok, m_mainForm);
+    box.button(QMessageBox::Ok)->setText(toDisplay(Translated(Words::OkButton)));
     box.exec();
 }
 
 void TApplication::ShowInformation(const std::string &text)
 {
     if (m_recorder) {
-        m_recorder(MessageKind::Information, "Information", text);
+        m_recorder(MessageKind::Information, Translated(Words::InformationCaption), text);
         return;
     }
-    QMessageBox box(
-        QMessageBox::Information, QStringLiteral("Information"), toDisplay(text), QMessageBox::Ok, m_mainForm);
+    QMessageBox box(QMessageBox::Information, toDisplay(Translated(Words::InformationCaption)), toDisplay(text),
+        QMessageBox::Ok, m_mainForm);
+    box.button(QMessageBox::Ok)->setText(toDisplay(Translated(Words::OkButton)));
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/controls/bitbtn.h"
 
 #include "platform/text/bytes.h"
+#include "platform/text/translations.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -47,7 +48,7 @@ void TBitBtn::setKind(TBitBtnKind kind)
 {
     m_kind = kind;
     if (kind == bkClose)
-        setCaption("&Close");
+        setCaption(Translated(Words::CloseButton));
     else if (kind == bkHelp)
         setCaption("&Help");
     if (kind != bkCustom)

@@ -1,7 +1,9 @@
 #pragma once
 // The errors the system can show. Each type carries the exact message text that the
-// application's error box displays. Readers report errors as values; the platform turns
-// them into these exceptions at the boundary the program's handlers see.
+// application's error box displays, in the language of the launcher's words (translations.h). Readers report errors as
+// values; the platform turns them into these exceptions at the boundary the program's handlers see.
+
+#include "platform/text/translations.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -22,7 +24,7 @@ class EListError : public Exception
 {
 public:
     explicit EListError(std::int64_t index)
-        : Exception("List index out of bounds (" + std::to_string(index) + ")")
+        : Exception(Translated(Words::ListIndexOutOfBounds, std::to_string(index)))
     {}
 };
 
@@ -31,7 +33,7 @@ class EFOpenError : public Exception
 {
 public:
     explicit EFOpenError(const std::string &path)
-        : Exception("Cannot open file " + path)
+        : Exception(Translated(Words::CannotOpenFile, path))
     {}
 };
 
@@ -40,7 +42,7 @@ class EInvalidGraphic : public Exception
 {
 public:
     EInvalidGraphic()
-        : Exception("Bitmap image is not valid")
+        : Exception(Translated(Words::InvalidBitmap))
     {}
 };
 
@@ -49,7 +51,7 @@ class EStreamError : public Exception
 {
 public:
     EStreamError()
-        : Exception("Failed to Load Stream")
+        : Exception(Translated(Words::FailedToLoadStream))
     {}
 };
 

@@ -212,7 +212,10 @@ def main():
     try:
         orca.wait("Orca to listen to the accessibility bus", lambda: any("ORCA: Starting registry" in l for l in orca.lines))
         open(ready, "w").close()
-        run(orca, about_address, banner_addresses)
+        if about_address == "--german":
+            run_german(orca)
+        else:
+            run(orca, about_address, banner_addresses)
     finally:
         orca.stop()
     print("PASS")
@@ -287,6 +290,19 @@ def run(orca, about_address, banner_addresses):
     orca.hear(since, ["About dialog", lines[0], lines[-1], "OK push button"], "Alt+A opens the About box")
     step("Tab to the About box's link", ["Tab"], [about_address + " link"])
     step("Escape closes the About box", ["Escape"], ["Install frame", "Featured page tab"])
+
+
+def run_german(orca):
+    """The disc in four languages, read by a German reader: the launcher's words are German."""
+    print("The window appears, the focus on Installieren:", flush=True)
+    orca.hear(0, ["Installation frame", "Installieren push button"], "the German window appears")
+    for what, expected in (("Tab to Schließen", "Schließen push button"),
+                           ("Tab to Weitere Infos", "Weitere Infos push button"),
+                           ("Tab to Info", "Info push button")):
+        print(f"{what}:", flush=True)
+        since = orca.mark()
+        keys("Tab")
+        orca.hear(since, [expected], what)
 
 
 if __name__ == "__main__":

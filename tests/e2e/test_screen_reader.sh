@@ -8,7 +8,9 @@
 # test started is ended.
 # Usage: test_screen_reader.sh MODE PROGRAM DEMO_DISC WORKDIR ABOUT_ADDRESS BANNER_ADDRESS...
 # (PROGRAM is autorun for "program", autorun-pack for "kit"; ABOUT_ADDRESS is the About box's
-# link line, and the banner shows one of the BANNER_ADDRESSes.)
+# link line, and the banner shows one of the BANNER_ADDRESSes.) MODE "german" runs the built launcher
+# on the disc in four languages (examples/languages) for a German reader (LANG=de_DE.UTF-8), and
+# Orca must speak the window and the buttons by their German names (ABOUT_ADDRESS is not used).
 set -uo pipefail
 mode=$1 program=$2 demo=$3 work=$4 about_address=$5
 shift 5
@@ -31,7 +33,7 @@ export GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$w
 e2e_start_accessibility
 
 case $mode in
-program)
+program | german)
     disc="$work/disc"
     e2e_lay_out_disc "$demo" "$disc" "$program"
     ;;
@@ -42,7 +44,9 @@ kit)
 *) e2e_fail "unknown mode $mode" ;;
 esac
 
-"$python" "$(dirname "$0")/orca_speech.py" "$work" "$work/orca-ready" "$about_address" "$@" \
+script_argument=$about_address
+[ "$mode" != german ] || script_argument=--german
+"$python" "$(dirname "$0")/orca_speech.py" "$work" "$work/orca-ready" "$script_argument" "$@" \
     {E2E_LOCK_FD}>&- &
 reader=$!
 E2E_PIDS="$E2E_PIDS $reader"
@@ -56,12 +60,16 @@ _e2e_wait_while_alive 120 orca_listens || e2e_fail "Orca did not start (see $wor
 # it finds the screen reader through the session bus.
 if [ "$mode" = program ]; then
     e2e_start "$disc"
+elif [ "$mode" = german ]; then
+    LANG=de_DE.UTF-8 e2e_start "$disc"
 else
     KIT_ENV=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS")
     mount=/media/cdrom
     kit_empty_root "$mount" "$disc" / -- --bind "$E2E_SOCKETS" "$E2E_SOCKETS" "$mount/autorun"
 fi
-win=$(e2e_wait_window Install)
+caption=Install
+[ "$mode" != german ] || caption=Installation
+win=$(e2e_wait_window "$caption")
 
 status=0
 wait "$reader" || status=$?
