@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSizeGrip>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -566,6 +567,7 @@ void tst_LauncherWindow::rightToLeftMirrorsTheWindow()
     QCOMPARE(form->Splitter1->geometry(), QRect(w - 251, 0, 2, h));
     QCOMPARE(form->ScrollBox1->geometry(), QRect(0, 0, w - 251, h));
     QCOMPARE(form->StatusBar1->geometry(), QRect(0, h, w, 19));
+    QCOMPARE(form->StatusBar1->findChild<QSizeGrip *>()->x(), 0);
     QCOMPARE(form->DrawGrid1->geometry(), form->TabControl1->clientArea());
 
     // The buttons from the right edge, in their order, with the stored gaps.
