@@ -40,6 +40,14 @@ void setFontColor(QWidget *widget, const TFont &font)
     widget->setPalette(palette);
 }
 
+// Where a list row's description begins in its cell, drawn on canvas; the text is measured only
+// where it is right-aligned.
+int descriptionX(const TCanvas &canvas, const QRect &cell, const std::string &text, Qt::LayoutDirection direction)
+{
+    const int width = direction == Qt::RightToLeft ? canvas.TextRectWidth(cell, text) : 0;
+    return descriptionLeft(cell, width, direction);
+}
+
 template <typename Control>
 Control *named(Control *control, const char *name)
 {
@@ -395,7 +403,7 @@ void TForm1::DrawGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect)
         canvas.Draw(Rect.left(), Rect.top(), picture);
     } else if (ACol == 1 && i >= 0) {
         const std::string &t = items[static_cast<std::size_t>(i)]->description;
-        const int x = descriptionLeft(Rect, canvas.TextRectWidth(Rect, t), DrawGrid1->layoutDirection());
+        const int x = descriptionX(canvas, Rect, t, DrawGrid1->layoutDirection());
         // The cell's bottom edge lies just below its last pixel row.
         const int y = (Rect.top() + Rect.top() + Rect.height() - canvas.TextHeight(t)) / 2;
         canvas.TextRect(Rect, x, y, t);
@@ -412,7 +420,7 @@ std::string TForm1::rowHint(int row) const
     const QRect cell = DrawGrid1->CellRect(1, row);
     TCanvas canvas;
     canvas.SetFont(DrawGrid1->Font());
-    const int x = descriptionLeft(cell, canvas.TextRectWidth(cell, t), DrawGrid1->layoutDirection());
+    const int x = descriptionX(canvas, cell, t, DrawGrid1->layoutDirection());
     return canvas.TextFits(cell.intersected(DrawGrid1->viewport()->rect()), x, t) ? std::string() : t;
 }
 
