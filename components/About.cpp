@@ -5,6 +5,7 @@
 #include "platform/controls/accessibility.h"
 #include "platform/controls/bevel.h"
 #include "platform/controls/button.h"
+#include "platform/controls/buttonrow.h"
 #include "platform/controls/image.h"
 #include "platform/controls/keyboardfocus.h"
 #include "platform/controls/richedit.h"
@@ -61,7 +62,7 @@ AboutImagePlacement aboutImagePlacement(QSize picture, bool centerImage, int ima
     return placement;
 }
 
-AboutFormRects aboutFormRects(QSize client, int panel2Width)
+AboutFormRects aboutFormRects(QSize client, int panel2Width, Qt::LayoutDirection direction)
 {
     const int width = std::max(0, client.width());
     int bottom = std::max(0, client.height());
@@ -76,6 +77,9 @@ AboutFormRects aboutFormRects(QSize client, int panel2Width)
     const int left = std::clamp(panel2Width, 0, width);
     rects.Panel2 = QRect(0, 0, std::max(0, panel2Width), bottom);
     rects.RichEdit1 = QRect(left, 0, width - left, bottom);
+    const QRect area(0, 0, width, bottom);
+    rects.Panel2 = QStyle::visualRect(direction, area, rects.Panel2);
+    rects.RichEdit1 = QStyle::visualRect(direction, area, rects.RichEdit1);
     return rects;
 }
 
@@ -124,7 +128,10 @@ TAboutfrm::TAboutfrm(QWidget *parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setText(toDisplay(Translated(Words::OkButton)));
     Button1->setFont(arial13());
-    Button1->setGeometry(280, 2, 65, 25);
+    // At its stored place, flush with the right edge; a longer caption makes it grow leftwards.
+    auto *buttons = new TButtonRow(RowAnchor::Trailing);
+    Panel1->setLayout(buttons);
+    buttons->addButton(Button1, QRect(280, 2, 65, 25));
     Button1->setDefault(true);
     Button1->setCancel(true);
     Button1->setModalResult(1);
@@ -173,7 +180,7 @@ void TAboutfrm::setLabel1Caption(const std::string &caption)
 
 void TAboutfrm::AlignControls()
 {
-    const AboutFormRects rects = aboutFormRects(size(), Panel2->width());
+    const AboutFormRects rects = aboutFormRects(size(), Panel2->width(), layoutDirection());
     Panel1->setGeometry(rects.Panel1);
     Bevel1->setGeometry(rects.Bevel1);
     Label1->setGeometry(rects.Label1);

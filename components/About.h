@@ -46,12 +46,13 @@ AboutImagePlacement aboutImagePlacement(QSize picture, bool centerImage, int ima
 
 /// Where the dialog's aligned controls go in a client area: Panel1 (30 high), Bevel1 (5) and
 /// Label1 (16) stacked upwards from the bottom edge, Panel2 on the left of what remains at its
-/// own width, RichEdit1 filling the rest. Nothing gets a negative size.
+/// own width, RichEdit1 filling the rest. Nothing gets a negative size. Right to left the
+/// picture column is on the right and the text left of it.
 struct AboutFormRects
 {
     QRect Panel1, Bevel1, Label1, Panel2, RichEdit1;
 };
-AboutFormRects aboutFormRects(QSize client, int panel2Width);
+AboutFormRects aboutFormRects(QSize client, int panel2Width, Qt::LayoutDirection direction = Qt::LeftToRight);
 
 /// The About text as the rich-text pane reads it: every line followed by CR LF.
 QByteArray aboutText(const TStringList &lines);
@@ -60,8 +61,9 @@ QByteArray aboutText(const TStringList &lines);
 /// 252, 116 (not centred), a fixed border with only the close box; the picture column Panel2
 /// on the left with Image1, the text RichEdit1 beside it, the link line Label1, the bevel and
 /// the button panel at the bottom. OK (Button1) is the default and the cancel button and has
-/// the focus; Tab goes on to the text (when it holds links), the link line and OK again. The
-/// dialog owns its controls.
+/// the focus; Tab goes on to the text (when it holds links), the link line and OK again. OK
+/// grows leftwards from its stored place to a longer caption. Right to left (the application's
+/// direction when the dialog is made) the dialog is mirrored. The dialog owns its controls.
 class TAboutfrm : public QDialog
 {
     Q_OBJECT

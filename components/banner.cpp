@@ -41,28 +41,34 @@ private:
 
 } // namespace
 
-TRect BannerPictureRect(int width, int height, int pictureWidth, int pictureHeight, bool stretch, bool center)
+TRect BannerPictureRect(int width, int height, int pictureWidth, int pictureHeight, bool stretch, bool center,
+    Qt::LayoutDirection direction)
 {
     if (stretch)
         return {0, 0, width, height};
+    TRect rect {0, 0, pictureWidth, pictureHeight};
     if (center) {
         // C++ division truncates toward zero, also for a picture larger than the control.
         const int left = (width - pictureWidth) / 2;
         const int top = (height - pictureHeight) / 2;
-        return {left, top, left + pictureWidth, top + pictureHeight};
+        rect = {left, top, left + pictureWidth, top + pictureHeight};
     }
-    return {0, 0, pictureWidth, pictureHeight};
+    return direction == Qt::RightToLeft ? BannerMirrored(rect, width) : rect;
 }
 
-TRect BannerLinkTextRect(int width, int pictureBottom, int textWidth, int textHeight, bool stretch, bool center)
+TRect BannerLinkTextRect(int width, int pictureBottom, int textWidth, int textHeight, bool stretch, bool center,
+    Qt::LayoutDirection direction)
 {
     if (stretch)
         return {0, 0, 0, 0};
-    if (center) {
-        const int left = (width - textWidth) / 2;
-        return {left, pictureBottom, left + textWidth, pictureBottom + textHeight};
-    }
-    return {0, pictureBottom, textWidth, pictureBottom + textHeight};
+    const int left = center ? (width - textWidth) / 2 : 0;
+    const TRect rect {left, pictureBottom, left + textWidth, pictureBottom + textHeight};
+    return direction == Qt::RightToLeft ? BannerMirrored(rect, width) : rect;
+}
+
+TRect BannerMirrored(const TRect &rect, int width)
+{
+    return {width - rect.Right, rect.Top, width - rect.Left, rect.Bottom};
 }
 
 bool BannerOver(const TRect &rect, int x, int y)
@@ -220,7 +226,8 @@ void Tbanner::ChooseImage()
 
 TRect Tbanner::PictureRect()
 {
-    m_picturerect = BannerPictureRect(Width(), Height(), m_Picture.Width(), m_Picture.Height(), m_Stretch, m_Center);
+    m_picturerect = BannerPictureRect(
+        Width(), Height(), m_Picture.Width(), m_Picture.Height(), m_Stretch, m_Center, layoutDirection());
     return m_picturerect;
 }
 
@@ -243,7 +250,7 @@ TRect Tbanner::LinkTextRect()
     // paint on, the canvas's initial font in the first.
     const int h = Canvas().TextHeight(m_linktext);
     const int w = Canvas().TextWidth(m_linktext);
-    m_textrect = BannerLinkTextRect(Width(), m_picturerect.Bottom, w, h, m_Stretch, m_Center);
+    m_textrect = BannerLinkTextRect(Width(), m_picturerect.Bottom, w, h, m_Stretch, m_Center, layoutDirection());
     return m_textrect;
 }
 

@@ -4,6 +4,7 @@
 // the text, shows the address as their hint, and opens it through the shell when clicked there.
 // It is also a link for the keyboard: Tab reaches it (a focus mark goes round the link text, or
 // round the picture when no text is shown), and Enter or Space opens the address as a click does.
+// Right to left (its layout direction) the picture and the text are placed mirrored.
 // Otherwise it behaves as a picture control (Center, Stretch, AutoSize, Transparent, palette
 // requests, incremental display while a picture loads).
 //
@@ -47,11 +48,18 @@ constexpr int SW_SHOW = 5;
 // The banner's rules as pure functions; the banner applies them to its state.
 
 /// Where the picture goes: the client rectangle when stretched; centred with the margins halved
-/// toward zero (468 in 421 gives -23 .. 445); else at the top-left.
-TRect BannerPictureRect(int width, int height, int pictureWidth, int pictureHeight, bool stretch, bool center);
+/// toward zero (468 in 421 gives -23 .. 445); else at the top-left. Right to left the place is
+/// mirrored across the control (BannerMirrored): at the top-right, or centred from the right.
+TRect BannerPictureRect(int width, int height, int pictureWidth, int pictureHeight, bool stretch, bool center,
+    Qt::LayoutDirection direction = Qt::LeftToRight);
 /// Where the link text goes, under the picture: empty at the origin when stretched; centred
-/// across the control (halved toward zero) or at the left, from the picture's bottom.
-TRect BannerLinkTextRect(int width, int pictureBottom, int textWidth, int textHeight, bool stretch, bool center);
+/// across the control (halved toward zero) or at the left, from the picture's bottom. Right to
+/// left mirrored as the picture is, so it stays under the picture: at the right, or centred.
+TRect BannerLinkTextRect(int width, int pictureBottom, int textWidth, int textHeight, bool stretch, bool center,
+    Qt::LayoutDirection direction = Qt::LeftToRight);
+/// rect mirrored across a control width pixels wide: its distance from the left edge becomes
+/// its distance from the right edge.
+TRect BannerMirrored(const TRect &rect, int width);
 /// The pointer is over a rectangle only strictly inside it: Left < x < Right, Top < y < Bottom.
 bool BannerOver(const TRect &rect, int x, int y);
 /// The address of the entry drawn at imageindex: its line of htmlstrs when there is one and it

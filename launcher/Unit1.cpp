@@ -3,6 +3,7 @@
 #include "launcher/aboutsettings.h"
 #include "launcher/bannersettings.h"
 #include "platform/app/application.h"
+#include "platform/controls/buttonrow.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/font.h"
 #include "platform/text/bytes.h"
@@ -42,10 +43,12 @@ void setFontColor(QWidget *widget, const TFont &font)
     widget->setPalette(palette);
 }
 
-// Where a list row's description begins in its cell.
-int descriptionLeft(const QRect &cell)
+// Where a list row's description begins in its cell, drawn on canvas; the text is measured only
+// where it is right-aligned.
+int descriptionX(const TCanvas &canvas, const QRect &cell, const std::string &text, Qt::LayoutDirection direction)
 {
-    return cell.left() + 10;
+    const int width = direction == Qt::RightToLeft ? canvas.TextRectWidth(cell, text) : 0;
+    return descriptionLeft(cell, width, direction);
 }
 
 template <typename Control>
@@ -213,15 +216,19 @@ void TForm1::setUpRightSide(const std::vector<BannerPage> &pages)
 
 void TForm1::setUpButtons(const DiscBranding &branding)
 {
-    BitBtn1->setGeometry(8, 8, 81, 25);
+    // The stored places: each button grows to a longer caption, keeping the order and the gaps,
+    // and the row runs from the right edge right to left.
+    auto *buttons = new TButtonRow(RowAnchor::Leading);
+    Panel1->alignLayout()->addLayout(buttons);
+    buttons->addButton(BitBtn1, QRect(8, 8, 81, 25));
     BitBtn1->setCaption(Translated(Words::InstallButton));
     BitBtn1->setGlyph(resourceBitmap(":/launcher/glyph-install.bmp"));
-    BitBtn2->setGeometry(104, 8, 75, 25);
+    buttons->addButton(BitBtn2, QRect(104, 8, 75, 25));
     BitBtn2->setKind(bkClose);
-    moreinfobtn->setGeometry(200, 8, 75, 25);
+    buttons->addButton(moreinfobtn, QRect(200, 8, 75, 25));
     moreinfobtn->setCaption(Translated(Words::MoreInfoButton));
     moreinfobtn->setGlyph(resourceBitmap(":/launcher/glyph-moreinfo.bmp"));
-    BitBtn3->setGeometry(288, 8, 73, 25);
+    buttons->addButton(BitBtn3, QRect(288, 8, 73, 25));
     BitBtn3->setKind(bkHelp);
     BitBtn3->setCaption(Translated(Words::AboutButton));
     setAboutSettings(*About1, branding);
@@ -409,7 +416,7 @@ void TForm1::DrawGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect)
         canvas.Draw(Rect.left(), Rect.top(), picture);
     } else if (ACol == 1 && i >= 0) {
         const std::string &t = items[static_cast<std::size_t>(i)]->description;
-        const int x = descriptionLeft(Rect);
+        const int x = descriptionX(canvas, Rect, t, DrawGrid1->layoutDirection());
         // The cell's bottom edge lies just below its last pixel row.
         const int y = (Rect.top() + Rect.top() + Rect.height() - canvas.TextHeight(t)) / 2;
         canvas.TextRect(Rect, x, y, t);
@@ -426,8 +433,8 @@ std::string TForm1::rowHint(int row) const
     const QRect cell = DrawGrid1->CellRect(1, row);
     TCanvas canvas;
     canvas.SetFont(DrawGrid1->Font());
-    return canvas.TextFits(cell.intersected(DrawGrid1->viewport()->rect()), descriptionLeft(cell), t) ? std::string()
-                                                                                                      : t;
+    const int x = descriptionX(canvas, cell, t, DrawGrid1->layoutDirection());
+    return canvas.TextFits(cell.intersected(DrawGrid1->viewport()->rect()), x, t) ? std::string() : t;
 }
 
 void TForm1::DrawGrid1Click(QObject *)
@@ -462,6 +469,13 @@ void TForm1::TabControl1Change(QObject *)
 void TForm1::BitBtn3Click(QObject *)
 {
     About1->ShowAbout();
+}
+
+int descriptionLeft(const QRect &cell, int textWidth, Qt::LayoutDirection direction)
+{
+    if (direction == Qt::RightToLeft)
+        return cell.left() + cell.width() - 10 - textWidth;
+    return cell.left() + 10;
 }
 
 QString rowAccessibleName(const std::string &title, const std::string &description)

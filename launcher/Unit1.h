@@ -29,6 +29,11 @@
 /// "HTTP:", "HTTPS:" or "MAILTO:" in any letter case. Anything else names a file in the disc's folder.
 bool isAddress(const std::string &moreinfo);
 
+/// Where a list row's description begins in its cell: 10 pixels in from the picture's side, so
+/// right to left the text (textWidth wide, as TCanvas::TextRectWidth measures it) ends 10 pixels
+/// left of the cell's right edge and a text too long for the cell is cut at its left edge.
+int descriptionLeft(const QRect &cell, int textWidth, Qt::LayoutDirection direction);
+
 /// What assistive technology reads for an item's list row: "title, description"; the
 /// description alone when it already begins with the title, the title alone without one.
 QString rowAccessibleName(const std::string &title, const std::string &description);

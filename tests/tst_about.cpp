@@ -8,6 +8,7 @@
 #include "platform/app/application.h"
 #include "platform/controls/bevel.h"
 #include "platform/controls/button.h"
+#include "platform/controls/buttonrow.h"
 #include "platform/controls/image.h"
 #include "platform/controls/richedit.h"
 #include "platform/graphics/bitmap.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -107,6 +109,8 @@ private slots:
     void pictureColumn_data();
     void pictureColumn();
     void focusStartsOnOk();
+    void okGrowsToItsCaptionAndTheDialogMirrors_data();
+    void okGrowsToItsCaptionAndTheDialogMirrors();
     void closingEndsShowAbout_data();
     void closingEndsShowAbout();
     void linkClicks_data();
@@ -238,19 +242,29 @@ void tst_About::formRects_data()
     QTest::addColumn<QSize>("client");
     QTest::addColumn<int>("panel2Width");
     QTest::addColumn<QList<QRect>>("expected"); // Panel1, Bevel1, Label1, Panel2, RichEdit1
+    QTest::addColumn<bool>("rightToLeft");
     QTest::newRow("stored layout") << QSize(345, 262) << 72
                                    << QList<QRect> {QRect(0, 232, 345, 30), QRect(0, 227, 345, 5),
-                                          QRect(0, 211, 345, 16), QRect(0, 0, 72, 211), QRect(72, 0, 273, 211)};
+                                          QRect(0, 211, 345, 16), QRect(0, 0, 72, 211), QRect(72, 0, 273, 211)}
+                                   << false;
     QTest::newRow("icon column") << QSize(345, 262) << 42
                                  << QList<QRect> {QRect(0, 232, 345, 30), QRect(0, 227, 345, 5), QRect(0, 211, 345, 16),
-                                        QRect(0, 0, 42, 211), QRect(42, 0, 303, 211)};
+                                        QRect(0, 0, 42, 211), QRect(42, 0, 303, 211)}
+                                 << false;
     QTest::newRow("column wider than the dialog")
         << QSize(345, 262) << 400
         << QList<QRect> {QRect(0, 232, 345, 30), QRect(0, 227, 345, 5), QRect(0, 211, 345, 16), QRect(0, 0, 400, 211),
-               QRect(345, 0, 0, 211)};
+               QRect(345, 0, 0, 211)}
+        << false;
     QTest::newRow("too low for the stack") << QSize(100, 40) << 10
                                            << QList<QRect> {QRect(0, 10, 100, 30), QRect(0, 5, 100, 5),
-                                                  QRect(0, 0, 100, 16), QRect(0, 0, 10, 0), QRect(10, 0, 90, 0)};
+                                                  QRect(0, 0, 100, 16), QRect(0, 0, 10, 0), QRect(10, 0, 90, 0)}
+                                           << false;
+    QTest::newRow("right to left: the picture column on the right")
+        << QSize(345, 262) << 72
+        << QList<QRect> {QRect(0, 232, 345, 30), QRect(0, 227, 345, 5), QRect(0, 211, 345, 16), QRect(273, 0, 72, 211),
+               QRect(0, 0, 273, 211)}
+        << true;
 }
 
 void tst_About::formRects()
@@ -258,7 +272,8 @@ void tst_About::formRects()
     QFETCH(QSize, client);
     QFETCH(int, panel2Width);
     QFETCH(QList<QRect>, expected);
-    const AboutFormRects r = aboutFormRects(client, panel2Width);
+    QFETCH(bool, rightToLeft);
+    const AboutFormRects r = aboutFormRects(client, panel2Width, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     QCOMPARE((QList<QRect> {r.Panel1, r.Bevel1, r.Label1, r.Panel2, r.RichEdit1}), expected);
 }
 
@@ -393,6 +408,41 @@ void tst_About::pictureColumn()
             QCOMPARE(shown.Bitmap()->image().pixelColor(0, 0), QColor(Qt::green));
         }
         QVERIFY(shown.Graphic() != about.SPicture().Graphic());
+    });
+    QVERIFY(showing.shown);
+}
+
+void tst_About::okGrowsToItsCaptionAndTheDialogMirrors_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("OK keeps its stored place") << false << "OK";
+    QTest::newRow("a longer caption grows leftwards") << false << QString::fromUtf8("Zustimmen und schlie\u00dfen");
+    QTest::newRow("right to left: OK at the left edge") << true << "OK";
+    QTest::newRow("right to left: a longer caption grows rightwards")
+        << true
+        << QString::fromUtf8("\u0645\u0648\u0627\u0641\u0642 \u0648\u0625\u063a\u0644\u0627\u0642 "
+                             "\u0627\u0644\u0646\u0627\u0641\u0630\u0629");
+}
+
+void tst_About::okGrowsToItsCaptionAndTheDialogMirrors()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, caption);
+    QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    TAbout about;
+    const Showing showing = showAbout(about, [&](TAboutfrm &form) {
+        form.Button1->setText(caption);
+        const int width = std::max(65, buttonCaptionWidth(*form.Button1));
+        if (caption != "OK")
+            QVERIFY(width > 65);
+        QTRY_COMPARE(form.Button1->geometry(), rightToLeft ? QRect(0, 2, width, 25) : QRect(345 - width, 2, width, 25));
+        // The picture column and the text change sides; the bottom stack stays.
+        QCOMPARE(form.Panel2->geometry(), rightToLeft ? QRect(345 - 42, 0, 42, 211) : QRect(0, 0, 42, 211));
+        QCOMPARE(form.RichEdit1->geometry(), rightToLeft ? QRect(0, 0, 303, 211) : QRect(42, 0, 303, 211));
+        QCOMPARE(form.Label1->geometry(), QRect(0, 211, 345, 16));
+        QCOMPARE(form.Image1->geometry(), QRect(5, 5, 32, 32));
     });
     QVERIFY(showing.shown);
 }

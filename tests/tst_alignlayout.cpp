@@ -27,6 +27,7 @@ private slots:
     void splitterNewSize_data();
     void splitterNewSize();
     void draggingTheSplitterResizesTheControlOnItsLeft();
+    void rightToLeftTheSplitterResizesTheControlOnItsRight();
     void formRunsCreateInsideTheGuard();
     void formFiresOnShowEachTimeItIsShown();
     void formBoundsIncludeTheFrame_data();
@@ -38,6 +39,7 @@ void tst_AlignLayout::alignRects_data()
 {
     QTest::addColumn<std::vector<AlignRequest>>("requests");
     QTest::addColumn<std::vector<QRect>>("expected");
+    QTest::addColumn<bool>("rightToLeft");
     const QRect area(0, 0, 693, 358);
     QTest::newRow("window: status bottom, tabs left, splitter, client")
         << std::vector<AlignRequest>{{alBottom, QRect(0, 0, 10, 19)},
@@ -45,7 +47,7 @@ void tst_AlignLayout::alignRects_data()
                                      {alLeft, QRect(0, 0, 2, 10)},
                                      {alClient, QRect()}}
         << std::vector<QRect>{QRect(0, 339, 693, 19), QRect(0, 0, 249, 339), QRect(249, 0, 2, 339),
-                              QRect(251, 0, 442, 339)};
+                              QRect(251, 0, 442, 339)} << false;
     QTest::newRow("tops stack down, bottoms stack up, in the order added")
         << std::vector<AlignRequest>{{alTop, QRect(0, 0, 1, 41)},
                                      {alBottom, QRect(0, 0, 1, 95)},
@@ -53,27 +55,43 @@ void tst_AlignLayout::alignRects_data()
                                      {alBottom, QRect(0, 0, 1, 5)},
                                      {alClient, QRect()}}
         << std::vector<QRect>{QRect(0, 0, 693, 41), QRect(0, 263, 693, 95), QRect(0, 41, 693, 10),
-                              QRect(0, 258, 693, 5), QRect(0, 51, 693, 207)};
+                              QRect(0, 258, 693, 5), QRect(0, 51, 693, 207)} << false;
     QTest::newRow("top and bottom come before left whatever the order")
         << std::vector<AlignRequest>{{alLeft, QRect(0, 0, 100, 1)}, {alTop, QRect(0, 0, 1, 20)}}
-        << std::vector<QRect>{QRect(0, 20, 100, 338), QRect(0, 0, 693, 20)};
+        << std::vector<QRect>{QRect(0, 20, 100, 338), QRect(0, 0, 693, 20)} << false;
     QTest::newRow("right stacks leftwards")
         << std::vector<AlignRequest>{{alRight, QRect(0, 0, 50, 1)}, {alRight, QRect(0, 0, 30, 1)}, {alClient, QRect()}}
-        << std::vector<QRect>{QRect(643, 0, 50, 358), QRect(613, 0, 30, 358), QRect(0, 0, 613, 358)};
+        << std::vector<QRect>{QRect(643, 0, 50, 358), QRect(613, 0, 30, 358), QRect(0, 0, 613, 358)} << false;
     QTest::newRow("unaligned keeps its bounds")
         << std::vector<AlignRequest>{{alNone, QRect(88, 24, 48, 48)}, {alClient, QRect()}}
-        << std::vector<QRect>{QRect(88, 24, 48, 48), QRect(0, 0, 693, 358)};
+        << std::vector<QRect>{QRect(88, 24, 48, 48), QRect(0, 0, 693, 358)} << false;
     QTest::newRow("client never negative when the sides overflow")
         << std::vector<AlignRequest>{{alTop, QRect(0, 0, 1, 300)}, {alBottom, QRect(0, 0, 1, 300)}, {alClient, QRect()}}
-        << std::vector<QRect>{QRect(0, 0, 693, 300), QRect(0, 58, 693, 300), QRect(0, 300, 693, 0)};
+        << std::vector<QRect>{QRect(0, 0, 693, 300), QRect(0, 58, 693, 300), QRect(0, 300, 693, 0)} << false;
+    QTest::newRow("right to left: the window mirrored, status bar as before")
+        << std::vector<AlignRequest>{{alBottom, QRect(0, 0, 10, 19)},
+                                     {alLeft, QRect(0, 0, 249, 10)},
+                                     {alLeft, QRect(0, 0, 2, 10)},
+                                     {alClient, QRect()}}
+        << std::vector<QRect>{QRect(0, 339, 693, 19), QRect(444, 0, 249, 339), QRect(442, 0, 2, 339),
+                              QRect(0, 0, 442, 339)}
+        << true;
+    QTest::newRow("right to left: right-aligned stack from the left edge")
+        << std::vector<AlignRequest>{{alRight, QRect(0, 0, 50, 1)}, {alRight, QRect(0, 0, 30, 1)}, {alClient, QRect()}}
+        << std::vector<QRect>{QRect(0, 0, 50, 358), QRect(50, 0, 30, 358), QRect(80, 0, 613, 358)} << true;
+    QTest::newRow("right to left: unaligned keeps its bounds")
+        << std::vector<AlignRequest>{{alNone, QRect(88, 24, 48, 48)}, {alLeft, QRect(0, 0, 100, 1)}}
+        << std::vector<QRect>{QRect(88, 24, 48, 48), QRect(593, 0, 100, 358)} << true;
 }
+
 // clang-format on
 
 void tst_AlignLayout::alignRects()
 {
     QFETCH(std::vector<AlignRequest>, requests);
     QFETCH(std::vector<QRect>, expected);
-    QCOMPARE(::alignRects(QRect(0, 0, 693, 358), requests), expected);
+    QFETCH(bool, rightToLeft);
+    QCOMPARE(::alignRects(QRect(0, 0, 693, 358), requests, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight), expected);
 }
 
 void tst_AlignLayout::showingAControlReplacesItsSiblingsAtOnce()
@@ -195,6 +213,35 @@ void tst_AlignLayout::draggingTheSplitterResizesTheControlOnItsLeft()
     QTest::mouseMove(splitter, QPoint(-400, 5));
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(-400, 5));
     QCOMPARE(left->width(), 30);
+}
+
+void tst_AlignLayout::rightToLeftTheSplitterResizesTheControlOnItsRight()
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.resize(600, 300);
+    auto *layout = new TAlignLayout(&window);
+    auto *leading = new QWidget;
+    leading->resize(249, 10);
+    auto *splitter = new TSplitter;
+    splitter->resize(2, 10);
+    auto *client = new QWidget;
+    layout->addControl(leading, alLeft);
+    layout->addControl(splitter, alLeft);
+    layout->addControl(client, alClient);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(leading->geometry(), QRect(351, 0, 249, 300));
+    QCOMPARE(splitter->x(), 349);
+    QCOMPARE(client->geometry(), QRect(0, 0, 349, 300));
+
+    // Dragged leftwards, into the client, the control on the right grows.
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(1, 5));
+    QTest::mouseMove(splitter, QPoint(-99, 5));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(-99, 5));
+    QCOMPARE(leading->geometry(), QRect(251, 0, 349, 300));
+    QCOMPARE(splitter->x(), 249);
+    QCOMPARE(client->width(), 249);
 }
 
 void tst_AlignLayout::formRunsCreateInsideTheGuard()

@@ -214,18 +214,27 @@ void tst_Banner::pictureRectRules_data()
     QTest::addColumn<bool>("stretch");
     QTest::addColumn<bool>("center");
     QTest::addColumn<QList<int>>("expected"); // Left, Top, Right, Bottom
+    QTest::addColumn<bool>("rightToLeft");
     QTest::newRow("banner1: overhang truncates toward zero")
-        << QSize(421, 87) << QSize(468, 60) << false << true << QList<int> {-23, 13, 445, 73};
+        << QSize(421, 87) << QSize(468, 60) << false << true << QList<int> {-23, 13, 445, 73} << false;
     QTest::newRow("banner1 at 422 wide") << QSize(422, 87) << QSize(468, 60) << false << true
-                                         << QList<int> {-23, 13, 445, 73};
-    QTest::newRow("odd overhang") << QSize(10, 10) << QSize(13, 15) << false << true << QList<int> {-1, -2, 12, 13};
+                                         << QList<int> {-23, 13, 445, 73} << false;
+    QTest::newRow("odd overhang") << QSize(10, 10) << QSize(13, 15) << false << true << QList<int> {-1, -2, 12, 13}
+                                  << false;
     QTest::newRow("odd margin falls right and bottom")
-        << QSize(11, 12) << QSize(4, 3) << false << true << QList<int> {3, 4, 7, 7};
+        << QSize(11, 12) << QSize(4, 3) << false << true << QList<int> {3, 4, 7, 7} << false;
     QTest::newRow("stretch: the client rectangle")
-        << QSize(421, 87) << QSize(468, 60) << true << true << QList<int> {0, 0, 421, 87};
-    QTest::newRow("top-left") << QSize(421, 87) << QSize(468, 60) << false << false << QList<int> {0, 0, 468, 60};
+        << QSize(421, 87) << QSize(468, 60) << true << true << QList<int> {0, 0, 421, 87} << false;
+    QTest::newRow("top-left") << QSize(421, 87) << QSize(468, 60) << false << false << QList<int> {0, 0, 468, 60}
+                              << false;
     QTest::newRow("empty picture centred")
-        << QSize(105, 105) << QSize(0, 0) << false << true << QList<int> {52, 52, 52, 52};
+        << QSize(105, 105) << QSize(0, 0) << false << true << QList<int> {52, 52, 52, 52} << false;
+    QTest::newRow("right to left: top-right")
+        << QSize(421, 87) << QSize(100, 60) << false << false << QList<int> {321, 0, 421, 60} << true;
+    QTest::newRow("right to left: centred from the right, overhang mirrored")
+        << QSize(421, 87) << QSize(468, 60) << false << true << QList<int> {-24, 13, 444, 73} << true;
+    QTest::newRow("right to left: stretch is the client rectangle")
+        << QSize(421, 87) << QSize(468, 60) << true << false << QList<int> {0, 0, 421, 87} << true;
 }
 
 void tst_Banner::pictureRectRules()
@@ -235,8 +244,9 @@ void tst_Banner::pictureRectRules()
     QFETCH(bool, stretch);
     QFETCH(bool, center);
     QFETCH(QList<int>, expected);
-    const TRect rect
-        = BannerPictureRect(control.width(), control.height(), picture.width(), picture.height(), stretch, center);
+    QFETCH(bool, rightToLeft);
+    const TRect rect = BannerPictureRect(control.width(), control.height(), picture.width(), picture.height(), stretch,
+        center, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     QCOMPARE((QList<int> {rect.Left, rect.Top, rect.Right, rect.Bottom}), expected);
 }
 
@@ -248,14 +258,23 @@ void tst_Banner::linkTextRectRules_data()
     QTest::addColumn<bool>("stretch");
     QTest::addColumn<bool>("center");
     QTest::addColumn<QList<int>>("expected");
+    QTest::addColumn<bool>("rightToLeft");
     QTest::newRow("centred under picture")
-        << 421 << 73 << QSize(120, 13) << false << true << QList<int> {150, 73, 270, 86};
+        << 421 << 73 << QSize(120, 13) << false << true << QList<int> {150, 73, 270, 86} << false;
     QTest::newRow("centred, odd margin") << 421 << 73 << QSize(100, 13) << false << true
-                                         << QList<int> {160, 73, 260, 86};
-    QTest::newRow("text wider than control") << 10 << 5 << QSize(13, 4) << false << true << QList<int> {-1, 5, 12, 9};
+                                         << QList<int> {160, 73, 260, 86} << false;
+    QTest::newRow("text wider than control")
+        << 10 << 5 << QSize(13, 4) << false << true << QList<int> {-1, 5, 12, 9} << false;
     QTest::newRow("left-aligned: directly under picture")
-        << 421 << 60 << QSize(120, 13) << false << false << QList<int> {0, 60, 120, 73};
-    QTest::newRow("stretch: empty at origin") << 421 << 87 << QSize(120, 13) << true << true << QList<int> {0, 0, 0, 0};
+        << 421 << 60 << QSize(120, 13) << false << false << QList<int> {0, 60, 120, 73} << false;
+    QTest::newRow("stretch: empty at origin")
+        << 421 << 87 << QSize(120, 13) << true << true << QList<int> {0, 0, 0, 0} << false;
+    QTest::newRow("right to left: at the right under the picture")
+        << 421 << 60 << QSize(120, 13) << false << false << QList<int> {301, 60, 421, 73} << true;
+    QTest::newRow("right to left: centred, odd margin mirrored as the picture's")
+        << 421 << 73 << QSize(120, 13) << false << true << QList<int> {151, 73, 271, 86} << true;
+    QTest::newRow("right to left: stretch stays empty at the origin")
+        << 421 << 87 << QSize(120, 13) << true << false << QList<int> {0, 0, 0, 0} << true;
 }
 
 void tst_Banner::linkTextRectRules()
@@ -266,7 +285,9 @@ void tst_Banner::linkTextRectRules()
     QFETCH(bool, stretch);
     QFETCH(bool, center);
     QFETCH(QList<int>, expected);
-    const TRect rect = BannerLinkTextRect(width, pictureBottom, text.width(), text.height(), stretch, center);
+    QFETCH(bool, rightToLeft);
+    const TRect rect = BannerLinkTextRect(width, pictureBottom, text.width(), text.height(), stretch, center,
+        rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     QCOMPARE((QList<int> {rect.Left, rect.Top, rect.Right, rect.Bottom}), expected);
 }
 

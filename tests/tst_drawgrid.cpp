@@ -32,13 +32,22 @@ private slots:
     void doubleClickFiresAnywhereInTheClientArea_data();
     void doubleClickFiresAnywhereInTheClientArea();
     void paintsOnlyVisibleCellsAfterFillingThem();
+    void rightToLeftPaintsAndHitsColumnZeroAtTheRightEdge();
     void scrollsToKeepTheCurrentRowInSight();
     void rowHintShowsOverItsRowAsBoundedPlainText_data();
     void rowHintShowsOverItsRowAsBoundedPlainText();
     void exposesRowsAsListItemsReadingTheirText();
 
 private:
-    static GridMetrics launcherMetrics() { return GridMetrics {48, {48, 300}, 1}; }
+    static GridMetrics launcherMetrics(bool rightToLeft = false)
+    {
+        GridMetrics metrics {48, {48, 300}, 1};
+        if (rightToLeft) {
+            metrics.direction = Qt::RightToLeft;
+            metrics.viewWidth = 400;
+        }
+        return metrics;
+    }
 };
 
 namespace {
@@ -71,11 +80,15 @@ void tst_DrawGrid::cellRect_data()
     QTest::addColumn<int>("topRow");
     QTest::addColumn<int>("xOffset");
     QTest::addColumn<QRect>("expected");
-    QTest::newRow("first cell") << 0 << 0 << 0 << 0 << QRect(0, 0, 48, 48);
-    QTest::newRow("column 1 begins 49 right") << 1 << 0 << 0 << 0 << QRect(49, 0, 300, 48);
-    QTest::newRow("rows every 49") << 0 << 2 << 0 << 0 << QRect(0, 98, 48, 48);
-    QTest::newRow("scrolled down and right") << 1 << 3 << 1 << 10 << QRect(39, 98, 300, 48);
-    QTest::newRow("above the top row") << 0 << 0 << 2 << 0 << QRect(0, -98, 48, 48);
+    QTest::addColumn<bool>("rightToLeft"); // in a viewport 400 wide
+    QTest::newRow("first cell") << 0 << 0 << 0 << 0 << QRect(0, 0, 48, 48) << false;
+    QTest::newRow("column 1 begins 49 right") << 1 << 0 << 0 << 0 << QRect(49, 0, 300, 48) << false;
+    QTest::newRow("rows every 49") << 0 << 2 << 0 << 0 << QRect(0, 98, 48, 48) << false;
+    QTest::newRow("scrolled down and right") << 1 << 3 << 1 << 10 << QRect(39, 98, 300, 48) << false;
+    QTest::newRow("above the top row") << 0 << 0 << 2 << 0 << QRect(0, -98, 48, 48) << false;
+    QTest::newRow("right to left: first cell at the right edge") << 0 << 0 << 0 << 0 << QRect(352, 0, 48, 48) << true;
+    QTest::newRow("right to left: column 1 left of it") << 1 << 0 << 0 << 0 << QRect(51, 0, 300, 48) << true;
+    QTest::newRow("right to left: scrolled down and along") << 1 << 3 << 1 << 10 << QRect(61, 98, 300, 48) << true;
 }
 
 void tst_DrawGrid::cellRect()
@@ -85,7 +98,8 @@ void tst_DrawGrid::cellRect()
     QFETCH(int, topRow);
     QFETCH(int, xOffset);
     QFETCH(QRect, expected);
-    QCOMPARE(launcherMetrics().cellRect(col, row, topRow, xOffset), expected);
+    QFETCH(bool, rightToLeft);
+    QCOMPARE(launcherMetrics(rightToLeft).cellRect(col, row, topRow, xOffset), expected);
 }
 
 void tst_DrawGrid::rowAndColumnAt_data()
@@ -95,15 +109,21 @@ void tst_DrawGrid::rowAndColumnAt_data()
     QTest::addColumn<int>("rowCount");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("col");
-    QTest::newRow("first pixel") << QPoint(0, 0) << 0 << 3 << 0 << 0;
-    QTest::newRow("last pixel of row 0") << QPoint(47, 47) << 0 << 3 << 0 << 0;
-    QTest::newRow("line under row 0 belongs to it") << QPoint(48, 48) << 0 << 3 << 0 << 0;
-    QTest::newRow("row 1 starts at 49") << QPoint(49, 49) << 0 << 3 << 1 << 1;
-    QTest::newRow("last column's last pixel") << QPoint(348, 10) << 0 << 3 << 0 << 1;
-    QTest::newRow("beside the columns") << QPoint(350, 10) << 0 << 3 << 0 << -1;
-    QTest::newRow("below the last row") << QPoint(10, 147) << 0 << 3 << -1 << 0;
-    QTest::newRow("scrolled") << QPoint(10, 10) << 5 << 10 << 5 << 0;
-    QTest::newRow("above") << QPoint(10, -1) << 0 << 3 << -1 << 0;
+    QTest::addColumn<bool>("rightToLeft"); // in a viewport 400 wide
+    QTest::newRow("first pixel") << QPoint(0, 0) << 0 << 3 << 0 << 0 << false;
+    QTest::newRow("last pixel of row 0") << QPoint(47, 47) << 0 << 3 << 0 << 0 << false;
+    QTest::newRow("line under row 0 belongs to it") << QPoint(48, 48) << 0 << 3 << 0 << 0 << false;
+    QTest::newRow("row 1 starts at 49") << QPoint(49, 49) << 0 << 3 << 1 << 1 << false;
+    QTest::newRow("last column's last pixel") << QPoint(348, 10) << 0 << 3 << 0 << 1 << false;
+    QTest::newRow("beside the columns") << QPoint(350, 10) << 0 << 3 << 0 << -1 << false;
+    QTest::newRow("below the last row") << QPoint(10, 147) << 0 << 3 << -1 << 0 << false;
+    QTest::newRow("scrolled") << QPoint(10, 10) << 5 << 10 << 5 << 0 << false;
+    QTest::newRow("above") << QPoint(10, -1) << 0 << 3 << -1 << 0 << false;
+    QTest::newRow("right to left: rightmost pixel is column 0") << QPoint(399, 10) << 0 << 3 << 0 << 0 << true;
+    QTest::newRow("right to left: line left of column 0 belongs to it") << QPoint(351, 10) << 0 << 3 << 0 << 0 << true;
+    QTest::newRow("right to left: column 1 left of the line") << QPoint(350, 10) << 0 << 3 << 0 << 1 << true;
+    QTest::newRow("right to left: column 1's leftmost pixel") << QPoint(51, 10) << 0 << 3 << 0 << 1 << true;
+    QTest::newRow("right to left: beside the columns") << QPoint(49, 10) << 0 << 3 << 0 << -1 << true;
 }
 
 void tst_DrawGrid::rowAndColumnAt()
@@ -113,8 +133,9 @@ void tst_DrawGrid::rowAndColumnAt()
     QFETCH(int, rowCount);
     QFETCH(int, row);
     QFETCH(int, col);
-    QCOMPARE(launcherMetrics().rowAt(pos.y(), topRow, rowCount), row);
-    QCOMPARE(launcherMetrics().colAt(pos.x(), 0), col);
+    QFETCH(bool, rightToLeft);
+    QCOMPARE(launcherMetrics(rightToLeft).rowAt(pos.y(), topRow, rowCount), row);
+    QCOMPARE(launcherMetrics(rightToLeft).colAt(pos.x(), 0), col);
 }
 
 void tst_DrawGrid::visibleRows_data()
@@ -295,6 +316,42 @@ void tst_DrawGrid::paintsOnlyVisibleCellsAfterFillingThem()
     QCOMPARE(pixel(200, 20), shown.grid.palette().color(QPalette::Highlight));
     QCOMPARE(pixel(200, 48), shown.grid.palette().color(QPalette::Base));
     QCOMPARE(pixel(5, 60), shown.grid.palette().color(QPalette::Base));
+}
+
+void tst_DrawGrid::rightToLeftPaintsAndHitsColumnZeroAtTheRightEdge()
+{
+    TDrawGrid grid;
+    grid.setLayoutDirection(Qt::RightToLeft);
+    grid.setColCount(2);
+    grid.setDefaultColWidth(300);
+    grid.setColWidth(0, 48);
+    grid.setDefaultRowHeight(48);
+    grid.setRowCount(3);
+    grid.resize(500, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    std::vector<std::pair<int, QRect>> cells; // row 0's cells as painted
+    connect(&grid, &TDrawGrid::OnDrawCell, &grid, [&](int col, int row, const QRect &rect) {
+        if (row == 0)
+            cells.emplace_back(col, rect);
+    });
+    const QImage frame = grid.viewport()->grab().toImage();
+    const int width = grid.viewport()->width();
+    QCOMPARE(int(cells.size()), 2);
+    QCOMPARE(cells[0], std::make_pair(0, QRect(width - 48, 0, 48, 48)));
+    QCOMPARE(cells[1], std::make_pair(1, QRect(width - 349, 0, 300, 48)));
+    // The selection fills the row from the right edge; beyond the columns, the window colour.
+    const qreal ratio = frame.devicePixelRatio();
+    auto pixel = [&](int x, int y) { return QColor(frame.pixel(int(x * ratio), int(y * ratio))); };
+    QCOMPARE(pixel(width - 5, 20), grid.palette().color(QPalette::Highlight));
+    QCOMPARE(pixel(width - 360, 20), grid.palette().color(QPalette::Base));
+
+    QSignalSpy clicked(&grid, &TDrawGrid::OnClick);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(width - 5, 49 + 20));
+    QCOMPARE(grid.Row(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(width - 360, 2 * 49 + 20));
+    QCOMPARE(grid.Row(), 1);
+    QCOMPARE(clicked.count(), 1);
 }
 
 void tst_DrawGrid::scrollsToKeepTheCurrentRowInSight()

@@ -12,12 +12,18 @@
 #include "tests/tooltip.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSizeGrip>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -109,6 +115,9 @@ private slots:
     void missingCatalogueEndsTheProgramBeforeAnyWindow_data();
     void missingCatalogueEndsTheProgramBeforeAnyWindow();
     void storedLayoutPlacesTheControls();
+    void rightToLeftMirrorsTheWindow();
+    void descriptionLeft_data();
+    void descriptionLeft();
     void keyboardFocusAndMnemonics();
     void focusIsMarkedFromTheStart();
     void aboutButtonShowsTheAboutBoxModally();
@@ -540,6 +549,90 @@ void tst_LauncherWindow::storedLayoutPlacesTheControls()
     QCOMPARE(form->ScrollBox1->geometry().left(), 301);
 }
 
+void tst_LauncherWindow::rightToLeftMirrorsTheWindow()
+{
+    // As Qt's -reverse, or a right-to-left catalogue, sets it before the window is built.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    LauncherDisc disc;
+    writeTabsDisc(disc);
+    disc.write("a.rtf", "{\\rtf1\\ansi Doc A\\par\\ltrpar\\ql Left\\par}");
+    auto form = std::make_unique<TForm1>();
+    show(*form);
+    const int w = form->width();
+    const int h = form->height() - 19;
+
+    // The tab control and the list on the right, the splitter left of them, the rest left.
+    QCOMPARE(form->TabControl1->geometry(), QRect(w - 249, 0, 249, h));
+    QCOMPARE(form->Splitter1->geometry(), QRect(w - 251, 0, 2, h));
+    QCOMPARE(form->ScrollBox1->geometry(), QRect(0, 0, w - 251, h));
+    QCOMPARE(form->StatusBar1->geometry(), QRect(0, h, w, 19));
+    QCOMPARE(form->StatusBar1->findChild<QSizeGrip *>()->x(), 0);
+    QCOMPARE(form->DrawGrid1->geometry(), form->TabControl1->clientArea());
+
+    // The buttons from the right edge, in their order, with the stored gaps.
+    const int bar = form->Panel1->width();
+    QCOMPARE(form->BitBtn1->geometry(), QRect(bar - 8 - 81, 8, 81, 25));
+    QCOMPARE(form->BitBtn2->geometry(), QRect(bar - 104 - 75, 8, 75, 25));
+    QCOMPARE(form->moreinfobtn->geometry(), QRect(bar - 200 - 75, 8, 75, 25));
+    QCOMPARE(form->BitBtn3->geometry(), QRect(bar - 288 - 73, 8, 73, 25));
+
+    // The tabs from the right, the list's picture column at the right edge.
+    TTabControl *tabs = form->TabControl1;
+    QCOMPARE(tabs->tabRect(0).right(), tabs->width() - 3);
+    QVERIFY(tabs->tabRect(1).right() < tabs->tabRect(0).left() || tabs->tabRect(1).top() != tabs->tabRect(0).top());
+    TDrawGrid *grid = form->DrawGrid1;
+    QCOMPARE(grid->CellRect(0, 0), QRect(grid->viewport()->width() - 48, 0, 48, 48));
+    QCOMPARE(grid->CellRect(1, 0).right(), grid->viewport()->width() - 48 - 2);
+
+    // The pane: a paragraph without alignment of its own at the right, an explicit left one left.
+    QTextDocument *document = form->RichEdit1->document();
+    document->size(); // laid out
+    const QTextLine first = document->firstBlock().layout()->lineAt(0);
+    QVERIFY(first.naturalTextRect().right() > first.x() + first.width() - 2);
+    const QTextLine second = document->firstBlock().next().layout()->lineAt(0);
+    QVERIFY(second.naturalTextRect().left() < second.x() + 2);
+
+    // The banner's picture and its address under it, centred from the right: each as far from
+    // the right edge as it is from the left left to right (as painted now).
+    form->banner1->grab();
+    const int bannerWidth = form->banner1->width();
+    const TRect picture = form->banner1->picturerect();
+    const TRect address = form->banner1->textrect();
+    QCOMPARE(picture.Right, bannerWidth - (bannerWidth - picture.Width()) / 2);
+    QCOMPARE(address.Right, bannerWidth - (bannerWidth - address.Width()) / 2);
+    QCOMPARE(address.Top, picture.Bottom);
+    QVERIFY(address.Width() > 0);
+
+    // Dragging the splitter leftwards widens the tab control.
+    QTest::mousePress(form->Splitter1, Qt::LeftButton, {}, QPoint(1, 50));
+    QTest::mouseMove(form->Splitter1, QPoint(-49, 50));
+    QTest::mouseRelease(form->Splitter1, Qt::LeftButton, {}, QPoint(-49, 50));
+    QCOMPARE(form->TabControl1->geometry(), QRect(w - 299, 0, 299, h));
+    QCOMPARE(form->ScrollBox1->width(), w - 301);
+    QVERIFY(disc.errors().empty());
+}
+
+void tst_LauncherWindow::descriptionLeft_data()
+{
+    QTest::addColumn<QRect>("cell");
+    QTest::addColumn<int>("textWidth");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<int>("x");
+    QTest::newRow("10 in from the left") << QRect(49, 0, 300, 48) << 80 << false << 59;
+    QTest::newRow("right to left: ends 10 in from the right") << QRect(0, 0, 300, 48) << 80 << true << 210;
+    QTest::newRow("right to left: a long text starts left of the cell") << QRect(20, 0, 300, 48) << 400 << true << -90;
+}
+
+void tst_LauncherWindow::descriptionLeft()
+{
+    QFETCH(QRect, cell);
+    QFETCH(int, textWidth);
+    QFETCH(bool, rightToLeft);
+    QFETCH(int, x);
+    QCOMPARE(::descriptionLeft(cell, textWidth, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight), x);
+}
+
 void tst_LauncherWindow::focusIsMarkedFromTheStart()
 {
     LauncherDisc disc;
@@ -757,15 +850,20 @@ void tst_LauncherWindow::cutDescriptionsShowWholeAsRowHint_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("scrolledBy"); // pixels the list is scrolled to the right
     QTest::addColumn<QString>("hint");   // empty: none
+    QTest::addColumn<bool>("rightToLeft");
 
     const QString cut
         = QStringLiteral("Frees space by cleaning temporary files and caches and old logs on every drive");
     const QString markup = QStringLiteral("<b>Bold</b> & <i>not</i> markup; shown as written in the whole hint text");
-    QTest::newRow("description that fits: no hint") << 0 << 0 << 0 << QString();
-    QTest::newRow("description cut: the whole of it") << 0 << 1 << 0 << cut;
-    QTest::newRow("markup in it is shown as written") << 0 << 2 << 0 << markup;
-    QTest::newRow("start scrolled out of the list: the whole of it") << 0 << 0 << 60 << QStringLiteral("Fits");
-    QTest::newRow("row without an item: no hint") << 1 << 0 << 0 << QString();
+    QTest::newRow("description that fits: no hint") << 0 << 0 << 0 << QString() << false;
+    QTest::newRow("description cut: the whole of it") << 0 << 1 << 0 << cut << false;
+    QTest::newRow("markup in it is shown as written") << 0 << 2 << 0 << markup << false;
+    QTest::newRow("start scrolled out of the list: the whole of it") << 0 << 0 << 60 << QStringLiteral("Fits") << false;
+    QTest::newRow("row without an item: no hint") << 1 << 0 << 0 << QString() << false;
+    QTest::newRow("right to left: description that fits: no hint") << 0 << 0 << 0 << QString() << true;
+    QTest::newRow("right to left: description cut: the whole of it") << 0 << 1 << 0 << cut << true;
+    QTest::newRow("right to left: scrolled out of the list: the whole of it")
+        << 0 << 0 << 60 << QStringLiteral("Fits") << true;
 }
 
 void tst_LauncherWindow::cutDescriptionsShowWholeAsRowHint()
@@ -774,6 +872,9 @@ void tst_LauncherWindow::cutDescriptionsShowWholeAsRowHint()
     QFETCH(int, row);
     QFETCH(int, scrolledBy);
     QFETCH(QString, hint);
+    QFETCH(bool, rightToLeft);
+    QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
 
     LauncherDisc disc;
     disc.catalogue(

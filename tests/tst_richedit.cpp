@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <sys/stat.h>
 
@@ -37,6 +38,8 @@ private slots:
     void contentThatIsNotTextKeepsContent_data();
     void contentThatIsNotTextKeepsContent();
     void loadReplacesWholeContent();
+    void paragraphsLineUpByDirection_data();
+    void paragraphsLineUpByDirection();
     void linkClickEmitsHrefAsWritten();
     void clickOutsideLinkEmitsNothing();
     void rtfHyperlinkClickEmitsFieldTarget();
@@ -171,6 +174,47 @@ void tst_RichEdit::contentThatIsNotTextKeepsContent()
         QCOMPARE(QString::fromStdString(error.Message()), QStringLiteral("Failed to Load Stream"));
     }
     QCOMPARE(pane.Lines().Text(), QStringLiteral("previous document"));
+}
+
+void tst_RichEdit::paragraphsLineUpByDirection_data()
+{
+    QTest::addColumn<bool>("rightToLeft"); // the pane's direction
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("side"); // where the first line's text lands
+    QTest::newRow("plain text") << false << QByteArray("Doc") << "left";
+    QTest::newRow("right to left: plain text") << true << QByteArray("Doc") << "right";
+    QTest::newRow("right to left: RTF paragraph of no alignment")
+        << true << QByteArray("{\\rtf1\\ansi Doc\\par}") << "right";
+    QTest::newRow("right to left: RTF ltrpar") << true << QByteArray("{\\rtf1\\ansi\\ltrpar Doc\\par}") << "left";
+    QTest::newRow("right to left: RTF ql") << true << QByteArray("{\\rtf1\\ansi\\ql Doc\\par}") << "left";
+    QTest::newRow("right to left: RTF qc") << true << QByteArray("{\\rtf1\\ansi\\qc Doc\\par}") << "centre";
+    QTest::newRow("RTF rtlpar") << false << QByteArray("{\\rtf1\\ansi\\rtlpar Doc\\par}") << "right";
+}
+
+void tst_RichEdit::paragraphsLineUpByDirection()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, side);
+    TRichEdit pane;
+    pane.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    pane.resize(700, 300);
+    pane.Lines().LoadFromStream(content);
+    pane.document()->size(); // laid out
+    const QTextLine line = pane.document()->firstBlock().layout()->lineAt(0);
+    const QRectF text = line.naturalTextRect();
+    const QString actual = text.left() < line.x() + 2 ? "left"
+        : text.right() > line.x() + line.width() - 2  ? "right"
+                                                      : "centre";
+    QCOMPARE(actual, side);
+    // The pane turned round afterwards lines the same text up the other way.
+    if (content == "Doc") {
+        pane.setLayoutDirection(rightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+        pane.document()->size();
+        const QTextLine turned = pane.document()->firstBlock().layout()->lineAt(0);
+        QVERIFY(rightToLeft ? turned.naturalTextRect().left() < turned.x() + 2
+                            : turned.naturalTextRect().right() > turned.x() + turned.width() - 2);
+    }
 }
 
 void tst_RichEdit::loadReplacesWholeContent()

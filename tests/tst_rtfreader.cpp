@@ -406,8 +406,8 @@ void tst_RtfReader::paragraphFormats_data()
     QTest::newRow("justified") << QByteArray("\\qj a") << 0 << "alignment" << QVariant(int(Qt::AlignJustify));
     QTest::newRow("kept across par") << QByteArray("\\qc a\\par b") << 1 << "alignment"
                                      << QVariant(int(Qt::AlignHCenter));
-    QTest::newRow("pard resets") << QByteArray("\\qc a\\par\\pard b") << 1 << "alignment"
-                                 << QVariant(int(Qt::AlignLeft));
+    QTest::newRow("pard resets to none of its own") << QByteArray("\\qc a\\par\\pard b") << 1 << "alignment"
+                                                << QVariant(0);
     QTest::newRow("set at paragraph end")
         << QByteArray(" a\\qr\\par b") << 0 << "alignment" << QVariant(int(Qt::AlignRight));
     QTest::newRow("left indent") << QByteArray("\\li720 a") << 0 << "left" << QVariant(48.0);
@@ -440,6 +440,26 @@ void tst_RtfReader::paragraphFormats_data()
     QTest::newRow("paragraph style") << QByteArray("{\\stylesheet{\\s3\\qc\\li1440 Centre;}}\\s3 a") << 0 << "left"
                                      << QVariant(96.0);
     QTest::newRow("right to left") << QByteArray("\\rtlpar a") << 0 << "direction" << QVariant(int(Qt::RightToLeft));
+    QTest::newRow("ltrpar goes back") << QByteArray("\\rtlpar a\\par\\ltrpar b") << 1 << "direction"
+                                      << QVariant(int(Qt::LeftToRight));
+    QTest::newRow("pard leaves the direction to the text") << QByteArray("\\rtlpar a\\par\\pard b") << 1 << "direction"
+                                                           << QVariant(int(Qt::LayoutDirectionAuto));
+    // Where the line's text lands in the page, as the reader sees it (Word's rules: a
+    // right-to-left paragraph starts at the right; \ql and \qr name a side of the page).
+    QTest::newRow("plain paragraph: left") << QByteArray("a") << 0 << "side" << QVariant("left");
+    QTest::newRow("rtlpar: right") << QByteArray("\\rtlpar a") << 0 << "side" << QVariant("right");
+    QTest::newRow("rtlpar with rtlch runs: right")
+        << QByteArray("\\rtlpar\\rtlch a\\ltrch b") << 0 << "side" << QVariant("right");
+    QTest::newRow("rtlpar ql: left") << QByteArray("\\rtlpar\\ql a") << 0 << "side" << QVariant("left");
+    QTest::newRow("rtlpar qr: right") << QByteArray("\\rtlpar\\qr a") << 0 << "side" << QVariant("right");
+    QTest::newRow("rtlpar qc: centre") << QByteArray("\\rtlpar\\qc a") << 0 << "side" << QVariant("centre");
+    QTest::newRow("ltrpar after rtlpar: left") << QByteArray("\\rtlpar a\\par\\ltrpar b") << 1 << "side"
+                                               << QVariant("left");
+    QTest::newRow("rtlpar in a paragraph style: right")
+        << QByteArray("{\\stylesheet{\\s2\\rtlpar Arabic;}}\\s2 a") << 0 << "side" << QVariant("right");
+    QTest::newRow("Hebrew text without rtlpar: right")
+        << QByteArray("\\u1513?\\u1500?\\u1493?\\u1501?") << 0 << "side" << QVariant("right");
+    QTest::newRow("qr: right") << QByteArray("\\qr a") << 0 << "side" << QVariant("right");
 }
 // clang-format on
 
@@ -456,8 +476,16 @@ void tst_RtfReader::paragraphFormats()
     const QTextBlockFormat f = b.blockFormat();
     QVariant actual;
     if (property == "alignment")
-        actual = int(f.alignment() & Qt::AlignHorizontal_Mask);
-    else if (property == "left")
+        actual = f.hasProperty(QTextFormat::BlockAlignment)
+            ? int(f.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute)
+            : 0;
+    else if (property == "side") {
+        document.setTextWidth(400);
+        document.size(); // lays the document out
+        const QTextLine line = b.layout()->lineAt(0);
+        const QRectF text = line.naturalTextRect();
+        actual = text.left() < line.x() + 2 ? "left" : text.right() > line.x() + line.width() - 2 ? "right" : "centre";
+    } else if (property == "left")
         actual = f.leftMargin();
     else if (property == "right")
         actual = f.rightMargin();

@@ -40,26 +40,37 @@ void tst_TabControl::layoutTabs_data()
     QTest::addColumn<bool>("multiLine");
     QTest::addColumn<int>("selected");
     QTest::addColumn<std::vector<QRect>>("expected");
+    QTest::addColumn<bool>("rightToLeft");
     QTest::newRow("one row is not stretched")
-        << std::vector<int>{50, 60} << 249 << true << 0 << std::vector<QRect>{QRect(2, 0, 50, 20), QRect(52, 0, 60, 20)};
+        << std::vector<int>{50, 60} << 249 << true << 0 << std::vector<QRect>{QRect(2, 0, 50, 20), QRect(52, 0, 60, 20)} << false;
     QTest::newRow("tabs that overflow wrap and each row is stretched")
         << std::vector<int>{100, 100, 100} << 249 << true << 2
-        << std::vector<QRect>{QRect(2, 0, 123, 20), QRect(125, 0, 122, 20), QRect(2, 20, 245, 20)};
+        << std::vector<QRect>{QRect(2, 0, 123, 20), QRect(125, 0, 122, 20), QRect(2, 20, 245, 20)} << false;
     QTest::newRow("exact fit stays on one row")
-        << std::vector<int>{100, 145} << 249 << true << 0 << std::vector<QRect>{QRect(2, 0, 100, 20), QRect(102, 0, 145, 20)};
+        << std::vector<int>{100, 145} << 249 << true << 0 << std::vector<QRect>{QRect(2, 0, 100, 20), QRect(102, 0, 145, 20)} << false;
     QTest::newRow("a tab wider than the strip gets a row of its own")
-        << std::vector<int>{300, 40} << 249 << true << 1 << std::vector<QRect>{QRect(2, 0, 300, 20), QRect(2, 20, 245, 20)};
+        << std::vector<int>{300, 40} << 249 << true << 1 << std::vector<QRect>{QRect(2, 0, 300, 20), QRect(2, 20, 245, 20)} << false;
     QTest::newRow("single-line keeps one row however wide")
         << std::vector<int>{100, 100, 100} << 249 << false << 0
-        << std::vector<QRect>{QRect(2, 0, 100, 20), QRect(102, 0, 100, 20), QRect(202, 0, 100, 20)};
+        << std::vector<QRect>{QRect(2, 0, 100, 20), QRect(102, 0, 100, 20), QRect(202, 0, 100, 20)} << false;
     QTest::newRow("the selected tab's row comes next to the client area")
         << std::vector<int>{100, 100, 100} << 249 << true << 0
-        << std::vector<QRect>{QRect(2, 20, 123, 20), QRect(125, 20, 122, 20), QRect(2, 0, 245, 20)};
+        << std::vector<QRect>{QRect(2, 20, 123, 20), QRect(125, 20, 122, 20), QRect(2, 0, 245, 20)} << false;
     QTest::newRow("rows turn round in their order")
         << std::vector<int>{200, 200, 200} << 249 << true << 1
-        << std::vector<QRect>{QRect(2, 20, 245, 20), QRect(2, 40, 245, 20), QRect(2, 0, 245, 20)};
-    QTest::newRow("no tabs") << std::vector<int>{} << 249 << true << 0 << std::vector<QRect>{};
+        << std::vector<QRect>{QRect(2, 20, 245, 20), QRect(2, 40, 245, 20), QRect(2, 0, 245, 20)} << false;
+    QTest::newRow("no tabs") << std::vector<int>{} << 249 << true << 0 << std::vector<QRect>{} << false;
+    QTest::newRow("right to left: one row from the right edge")
+        << std::vector<int>{50, 60} << 249 << true << 0
+        << std::vector<QRect>{QRect(197, 0, 50, 20), QRect(137, 0, 60, 20)} << true;
+    QTest::newRow("right to left: rows stretched and turned round as left to right")
+        << std::vector<int>{100, 100, 100} << 249 << true << 0
+        << std::vector<QRect>{QRect(124, 20, 123, 20), QRect(2, 20, 122, 20), QRect(2, 0, 245, 20)} << true;
+    QTest::newRow("right to left: single-line runs out past the left edge")
+        << std::vector<int>{100, 100, 100} << 249 << false << 0
+        << std::vector<QRect>{QRect(147, 0, 100, 20), QRect(47, 0, 100, 20), QRect(-53, 0, 100, 20)} << true;
 }
+
 // clang-format on
 
 void tst_TabControl::layoutTabs()
@@ -69,7 +80,10 @@ void tst_TabControl::layoutTabs()
     QFETCH(bool, multiLine);
     QFETCH(int, selected);
     QFETCH(std::vector<QRect>, expected);
-    QCOMPARE(TTabControl::layoutTabs(widths, width, 20, multiLine, selected), expected);
+    QFETCH(bool, rightToLeft);
+    QCOMPARE(TTabControl::layoutTabs(
+                 widths, width, 20, multiLine, selected, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight),
+        expected);
 }
 
 void tst_TabControl::hasNoSelectedTabWithoutTabs()
@@ -114,6 +128,11 @@ void tst_TabControl::firesOnChangeOnlyWhenTheUserPicksAnotherTab_data()
     QTest::newRow("Right arrow at the last tab") << "key right" << 2 << 2 << 0;
     QTest::newRow("End") << "key end" << 0 << 2 << 1;
     QTest::newRow("Home") << "key home" << 2 << 0 << 1;
+    QTest::newRow("right to left: Left arrow goes on") << "key left rtl" << 0 << 1 << 1;
+    QTest::newRow("right to left: Right arrow goes back") << "key right rtl" << 2 << 1 << 1;
+    QTest::newRow("right to left: Right arrow at the first tab") << "key right rtl" << 0 << 0 << 0;
+    QTest::newRow("right to left: click another tab") << "click 2 rtl" << 0 << 2 << 1;
+    QTest::newRow("right to left: click beside the tabs") << "click none rtl" << 0 << 0 << 0;
 }
 
 void tst_TabControl::firesOnChangeOnlyWhenTheUserPicksAnotherTab()
@@ -122,7 +141,10 @@ void tst_TabControl::firesOnChangeOnlyWhenTheUserPicksAnotherTab()
     QFETCH(int, start);
     QFETCH(int, index);
     QFETCH(int, changes);
+    const QStringList words = action.split(' ');
+    const bool rightToLeft = words.size() > 2 && words[2] == "rtl";
     TTabControl tabs;
+    tabs.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     tabs.setMultiLine(true);
     tabs.resize(600, 300);
     for (const char *caption : {"One", "Two", "Three"})
@@ -131,9 +153,11 @@ void tst_TabControl::firesOnChangeOnlyWhenTheUserPicksAnotherTab()
     tabs.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tabs));
     QSignalSpy changed(&tabs, &TTabControl::OnChange);
-    const QStringList words = action.split(' ');
+    if (rightToLeft)
+        QCOMPARE(tabs.tabRect(0).right(), 597); // the strip's margin from the right edge
     if (words[0] == "click" || words[0] == "rightclick") {
-        const QPoint at = words[1] == "none" ? QPoint(590, 5) : tabs.tabRect(words[1].toInt()).center();
+        const QPoint beside = rightToLeft ? QPoint(10, 5) : QPoint(590, 5);
+        const QPoint at = words[1] == "none" ? beside : tabs.tabRect(words[1].toInt()).center();
         QTest::mouseClick(&tabs, words[0] == "click" ? Qt::LeftButton : Qt::RightButton, {}, at);
     } else {
         const Qt::Key key = words[1] == "right" ? Qt::Key_Right

@@ -1,10 +1,12 @@
 #include "platform/controls/alignlayout.h"
 
 #include <QEvent>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
-std::vector<QRect> alignRects(const QRect &area, const std::vector<AlignRequest> &requests)
+std::vector<QRect> alignRects(
+    const QRect &area, const std::vector<AlignRequest> &requests, Qt::LayoutDirection direction)
 {
     std::vector<QRect> result(requests.size());
     int top = area.top();
@@ -47,6 +49,12 @@ std::vector<QRect> alignRects(const QRect &area, const std::vector<AlignRequest>
         else if (requests[i].align == alNone)
             result[i] = requests[i].bounds;
     }
+    // An unaligned control's bounds are where it is now, already mirrored or not: only the
+    // aligned ones turn round.
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (requests[i].align != alNone)
+            result[i] = QStyle::visualRect(direction, area, result[i]);
+    }
     return result;
 }
 
@@ -56,6 +64,8 @@ TAlignLayout::TAlignLayout(QWidget *parent)
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
     setSizeConstraint(QLayout::SetNoConstraint);
+    if (parent)
+        parent->installEventFilter(this); // its layout direction turning round
 }
 
 TAlignLayout::~TAlignLayout()
@@ -85,6 +95,13 @@ TAlign TAlignLayout::alignOf(const QWidget *control) const
             return entry.align;
     }
     return alNone;
+}
+
+void TAlignLayout::addLayout(QLayout *layout)
+{
+    addChildLayout(layout);
+    m_entries.append(Entry {layout, alNone});
+    invalidate();
 }
 
 void TAlignLayout::addItem(QLayoutItem *item)
@@ -131,6 +148,8 @@ bool TAlignLayout::eventFilter(QObject *watched, QEvent *event)
     // sizes right after switching views.
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
         realign();
+    else if (event->type() == QEvent::LayoutDirectionChange && watched == parentWidget())
+        realign();
     return QLayout::eventFilter(watched, event);
 }
 
@@ -149,10 +168,15 @@ void TAlignLayout::place(const QRect &rect)
         requests.push_back(AlignRequest {entry.align, w->geometry()});
         widgets.push_back(w);
     }
-    const std::vector<QRect> rects = alignRects(area, requests);
+    const std::vector<QRect> rects
+        = alignRects(area, requests, parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight);
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         if (widgets[i]->geometry() != rects[i])
             widgets[i]->setGeometry(rects[i]);
+    }
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (QLayout *nested = entry.item->layout())
+            nested->setGeometry(rect);
     }
 }
 

@@ -3,6 +3,8 @@
 // them: first the top- and bottom-aligned controls (top ones downwards from the top edge,
 // bottom ones upwards from the bottom edge), then the left-aligned ones from left to right and
 // the right-aligned ones from right to left, and the client-aligned control fills what remains.
+// Right to left (the container's layout direction) the sides are mirrored as the system mirrors
+// such a program: left-aligned controls start at the right edge, right-aligned ones at the left.
 // Within each group the order is the order in which the controls were added. An aligned
 // control keeps its own size across the alignment (a top control its height, a left control
 // its width); a control without alignment keeps its geometry. Hidden controls take no room.
@@ -32,7 +34,10 @@ struct AlignRequest
 };
 
 /// The geometry of each request inside area, in the order given; pure, for tests and layout.
-std::vector<QRect> alignRects(const QRect &area, const std::vector<AlignRequest> &requests);
+/// Right to left, every aligned rectangle is mirrored within area (alLeft is the leading edge);
+/// a control without alignment keeps its bounds as they are.
+std::vector<QRect> alignRects(
+    const QRect &area, const std::vector<AlignRequest> &requests, Qt::LayoutDirection direction = Qt::LeftToRight);
 
 class TAlignLayout : public QLayout
 {
@@ -44,6 +49,9 @@ public:
     /// Adds a child of the layout's widget with its alignment.
     void addControl(QWidget *control, TAlign align);
     TAlign alignOf(const QWidget *control) const;
+    /// Adds a layout of its own (taking it over) that places some of the container's controls:
+    /// it gets the container's whole rectangle each time the controls are placed.
+    void addLayout(QLayout *layout);
 
     /// Places the controls now, without waiting for the next event, and then the controls of
     /// every placed container that has an alignment layout too (also while hidden: a hidden

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
@@ -17,7 +18,8 @@ QRect GridMetrics::cellRect(int col, int row, int topRow, int xOffset) const
         x += colWidths[static_cast<std::size_t>(c)] + lineWidth;
     const int width
         = col >= 0 && col < static_cast<int>(colWidths.size()) ? colWidths[static_cast<std::size_t>(col)] : 0;
-    return QRect(x, (row - topRow) * (rowHeight + lineWidth), width, rowHeight);
+    const QRect cell(x, (row - topRow) * (rowHeight + lineWidth), width, rowHeight);
+    return QStyle::visualRect(direction, QRect(0, cell.top(), viewWidth, rowHeight), cell);
 }
 
 int GridMetrics::rowAt(int y, int topRow, int rowCount) const
@@ -30,6 +32,8 @@ int GridMetrics::rowAt(int y, int topRow, int rowCount) const
 
 int GridMetrics::colAt(int x, int xOffset) const
 {
+    if (direction == Qt::RightToLeft)
+        x = viewWidth - 1 - x;
     int left = -xOffset;
     if (x < left)
         return -1;
@@ -128,6 +132,13 @@ void TDrawGrid::setRowCount(int count)
     notifyAccessibleItemsChanged(this);
 }
 
+const GridMetrics &TDrawGrid::placed() const
+{
+    m_metrics.direction = layoutDirection();
+    m_metrics.viewWidth = viewport()->width();
+    return m_metrics;
+}
+
 int TDrawGrid::TopRow() const
 {
     return verticalScrollBar()->value();
@@ -140,7 +151,7 @@ void TDrawGrid::setTopRow(int row)
 
 QRect TDrawGrid::CellRect(int col, int row) const
 {
-    return m_metrics.cellRect(col, row, TopRow(), horizontalScrollBar()->value());
+    return placed().cellRect(col, row, TopRow(), horizontalScrollBar()->value());
 }
 
 QString TDrawGrid::accessibleItemText(int index) const
@@ -187,7 +198,7 @@ bool TDrawGrid::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const int row = m_metrics.rowAt(help->pos().y(), TopRow(), m_rowCount);
-        const int col = m_metrics.colAt(help->pos().x(), horizontalScrollBar()->value());
+        const int col = placed().colAt(help->pos().x(), horizontalScrollBar()->value());
         QString hint;
         QRect area;
         if (row >= 0 && col >= 0 && m_rowHint) {
@@ -214,7 +225,7 @@ void TDrawGrid::paintEvent(QPaintEvent *event)
     for (int row = top; row < top + rows; ++row) {
         const bool current = row == m_row;
         for (int col = 0; col < ColCount(); ++col) {
-            const QRect cell = m_metrics.cellRect(col, row, top, xOffset);
+            const QRect cell = placed().cellRect(col, row, top, xOffset);
             if (!cell.intersects(dirty))
                 continue;
             painter.save();
@@ -233,8 +244,8 @@ void TDrawGrid::paintEvent(QPaintEvent *event)
     m_canvas.setPainter(nullptr);
 
     if (hasFocus() && m_row >= top && m_row < top + rows) {
-        const QRect first = m_metrics.cellRect(0, m_row, top, xOffset);
-        const QRect last = m_metrics.cellRect(ColCount() - 1, m_row, top, xOffset);
+        const QRect first = placed().cellRect(0, m_row, top, xOffset);
+        const QRect last = placed().cellRect(ColCount() - 1, m_row, top, xOffset);
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = first.united(last);
@@ -275,7 +286,7 @@ void TDrawGrid::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint pos = event->position().toPoint();
     const int row = m_metrics.rowAt(pos.y(), TopRow(), m_rowCount);
-    const int col = m_metrics.colAt(pos.x(), horizontalScrollBar()->value());
+    const int col = placed().colAt(pos.x(), horizontalScrollBar()->value());
     if (row < 0 || col < 0)
         return;
     m_pressedOnRow = true;

@@ -4,7 +4,8 @@
 // row r begins r * (row height + line) below the first visible row. There are no fixed rows or
 // columns. RowCount never drops below 1; setting it to a value not above the current row moves
 // the current row to the new last row. The current row is selected as a whole row and framed by
-// a dotted focus rectangle while the grid has the keyboard focus.
+// a dotted focus rectangle while the grid has the keyboard focus. Right to left the columns are
+// mirrored (column 0 at the right edge); what the owner draws in a cell is not.
 //
 // Painting: for each visible cell the grid fills the cell with the window colour (the
 // highlight colour for the current row), sets the canvas font (highlight text colour for the
@@ -34,13 +35,18 @@ struct GridMetrics
     int rowHeight = 24;
     std::vector<int> colWidths;
     int lineWidth = 1;
+    /// Right to left the columns run from the viewport's right edge (column 0 rightmost) and
+    /// the scroll position moves them rightwards; viewWidth is the viewport's width.
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    int viewWidth = 0;
 
     /// The rectangle of a cell in viewport coordinates, with topRow the first visible row and
     /// xOffset the horizontal scroll position. Lines are not part of the cell.
     QRect cellRect(int col, int row, int topRow, int xOffset) const;
     /// The row at viewport y, or -1 when y is above the rows or at or below row rowCount.
     int rowAt(int y, int topRow, int rowCount) const;
-    /// The column at viewport x, or -1 beside the columns (in a line counts as the cell before).
+    /// The column at viewport x, or -1 beside the columns (in a line counts as the cell before
+    /// it in the columns' order).
     int colAt(int x, int xOffset) const;
     /// Rows that fit wholly into a viewport of the given height (at least 1).
     int fullyVisibleRows(int viewportHeight) const;
@@ -118,8 +124,10 @@ private:
     void updateScrollBars();
     void moveCurrent(int row);
     void makeVisible(int row);
+    /// The metrics with the grid's direction and its viewport's width as they are now.
+    const GridMetrics &placed() const;
 
-    GridMetrics m_metrics;
+    mutable GridMetrics m_metrics;
     int m_rowCount = 5;
     int m_row = 0;
     bool m_pressedOnRow = false;

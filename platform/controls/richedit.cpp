@@ -107,11 +107,29 @@ void TRichEdit::replaceDocument(QTextDocument *document)
     QTextDocument *ours = previous && previous->parent() == this ? previous : nullptr;
     document->setParent(this);
     document->setUndoRedoEnabled(false);
+    applyDirection(*document);
     setDocument(document);
     if (ours)
         ours->deleteLater(); // a handler of the old document may still be on the stack
     verticalScrollBar()->setValue(0);
     notifyAccessibleItemsChanged(this); // the links are the new document's
+}
+
+void TRichEdit::applyDirection(QTextDocument &document) const
+{
+    // Right to left, paragraphs that say nothing of their alignment line up at the right, as
+    // right-to-left text does; each still reads in the direction its own text or format gives.
+    QTextOption option = document.defaultTextOption();
+    option.setAlignment(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    document.setDefaultTextOption(option);
+}
+
+void TRichEdit::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        applyDirection(*document());
 }
 
 void TRichEdit::resizeEvent(QResizeEvent *event)

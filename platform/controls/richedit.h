@@ -9,6 +9,8 @@
 // stop at links: they move the focus on to the next or previous control.
 // Text is never laid out narrower than RtfLimits::LayoutWidth (the width the documents' limits
 // are estimated for, rtfreader.h): a narrower pane shows the left part of the lines.
+// Right to left (the pane's layout direction) paragraphs without an alignment of their own are
+// aligned right; each reads in the direction its format or, without one, its own text gives.
 
 #include <QByteArray>
 #include <QTextBrowser>
@@ -71,10 +73,12 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class TRichEditLines;
     void replaceDocument(QTextDocument *document);
+    void applyDirection(QTextDocument &document) const;
     void onAnchorClicked(const QUrl &url);
     void selectLink(bool next); // the next or previous link from the caret or selection; none past the ends
     QString linkAtCursor() const;

@@ -26,11 +26,15 @@ void TSplitter::mousePressEvent(QMouseEvent *event)
     auto *layout = qobject_cast<TAlignLayout *>(parentWidget()->layout());
     m_control = nullptr;
     m_clientWidth = 0;
+    // The control it resizes is on its leading side: left of it, or right of it right to left.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
     for (QWidget *sibling : parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (sibling == this || sibling->isHidden() || !layout)
             continue;
         const TAlign align = layout->alignOf(sibling);
-        if (align == alLeft && sibling->geometry().right() + 1 == x())
+        const bool adjacent
+            = mirrored ? sibling->geometry().left() == geometry().right() + 1 : sibling->geometry().right() + 1 == x();
+        if (align == alLeft && adjacent)
             m_control = sibling;
         else if (align == alClient)
             m_clientWidth = sibling->width();
@@ -45,7 +49,8 @@ void TSplitter::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_control || !(event->buttons() & Qt::LeftButton))
         return;
-    const int delta = event->globalPosition().toPoint().x() - m_startX;
+    const int moved = event->globalPosition().toPoint().x() - m_startX;
+    const int delta = layoutDirection() == Qt::RightToLeft ? -moved : moved;
     SetControlWidth(m_control, newSize(m_startWidth, delta, m_clientWidth, m_minSize));
 }
 

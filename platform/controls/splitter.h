@@ -1,7 +1,8 @@
 #pragma once
-// A vertical splitter bar between a left-aligned control and what lies right of it. Dragging
+// A vertical splitter bar between a left-aligned control and what lies beyond it. Dragging
 // it with the left mouse button changes the width of the control at its left edge; neither
-// that control nor the client-aligned control beside it gets narrower than MinSize (30).
+// that control nor the client-aligned control beside it gets narrower than MinSize (30). Right to
+// left, the control is the one at its right edge and dragging leftwards widens it.
 
 #include <QWidget>
 

@@ -1,7 +1,9 @@
 #include "platform/controls/statusbar.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QSizeGrip>
+#include <QStyle>
 
 TStatusBar::TStatusBar(QWidget *parent)
     : QWidget(parent)
@@ -10,11 +12,25 @@ TStatusBar::TStatusBar(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void TStatusBar::placeGrip()
+{
+    // In the corner the window is resized from: bottom-right, bottom-left right to left.
+    const QSize grip = m_grip->sizeHint().boundedTo(QSize(height(), height()));
+    const QRect corner(width() - grip.width(), height() - grip.height(), grip.width(), grip.height());
+    m_grip->setGeometry(QStyle::visualRect(layoutDirection(), rect(), corner));
+}
+
 void TStatusBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const QSize grip = m_grip->sizeHint().boundedTo(QSize(height(), height()));
-    m_grip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(), grip.height());
+    placeGrip();
+}
+
+void TStatusBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeGrip();
 }
 
 void TStatusBar::paintEvent(QPaintEvent *)

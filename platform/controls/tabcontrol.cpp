@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <algorithm>
@@ -109,8 +110,8 @@ const std::vector<int> &TTabControl::tabWidths() const
     return m_tabWidths;
 }
 
-std::vector<QRect> TTabControl::layoutTabs(
-    const std::vector<int> &widths, int width, int rowHeight, bool multiLine, int selected)
+std::vector<QRect> TTabControl::layoutTabs(const std::vector<int> &widths, int width, int rowHeight, bool multiLine,
+    int selected, Qt::LayoutDirection direction)
 {
     std::vector<QRect> rects(widths.size());
     const int right = width - kStripMargin;
@@ -152,12 +153,16 @@ std::vector<QRect> TTabControl::layoutTabs(
             shift += share;
         }
     }
+    const QRect strip(0, 0, width, rowHeight);
+    for (QRect &r : rects)
+        r = QStyle::visualRect(direction, strip, r);
     return rects;
 }
 
 int TTabControl::doLayout(const QRect &rect, bool testOnly) const
 {
-    std::vector<QRect> rects = layoutTabs(tabWidths(), rect.width(), rowHeight(), m_multiLine, m_tabIndex);
+    std::vector<QRect> rects
+        = layoutTabs(tabWidths(), rect.width(), rowHeight(), m_multiLine, m_tabIndex, layoutDirection());
     int height = 0;
     for (QRect &r : rects) {
         r.translate(rect.topLeft() + QPoint(0, kStripMargin));
@@ -263,6 +268,8 @@ void TTabControl::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_tabWidths.clear();
         tabsChanged();
+    } else if (event->type() == QEvent::LayoutDirectionChange) {
+        tabsChanged();
     }
     QWidget::changeEvent(event);
 }
@@ -307,15 +314,21 @@ void TTabControl::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
+    // The arrows go the way the tabs run: right to left, Left goes on to the next tab.
+    const int forward = layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+    const int back = forward == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+    const int key = event->key();
+    if (key == back || key == Qt::Key_Up) {
         selectByUser(m_tabIndex - 1);
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
+        event->accept();
+        return;
+    }
+    if (key == forward || key == Qt::Key_Down) {
         selectByUser(m_tabIndex + 1);
-        break;
+        event->accept();
+        return;
+    }
+    switch (key) {
     case Qt::Key_Home:
         selectByUser(0);
         break;

@@ -8,7 +8,8 @@
 // adding tabs or setting TabIndex never fires it. Ctrl+Tab selects the next tab and Ctrl+Shift+Tab the previous one,
 // from the last tab round to the first and back, as a click on it would, while the focus is on the tabs or on a control
 // of the client area that leaves the key unused; when the change hides that control, the focus goes to the tabs. The
-// controls of the client area are placed by their alignment.
+// controls of the client area are placed by their alignment. Right to left the control is
+// mirrored: the tabs run from the right edge, and the Left arrow goes to the next tab.
 
 #include "platform/controls/accessibility.h"
 #include "platform/controls/alignlayout.h"
@@ -65,9 +66,10 @@ public:
 
     /// Tab rectangles for tabs of the given widths in a strip width pixels wide, rows of
     /// rowHeight from y 0, the selected tab's row last. Single-line: one row, however wide.
-    /// Pure, for the layout and tests.
-    static std::vector<QRect> layoutTabs(
-        const std::vector<int> &widths, int width, int rowHeight, bool multiLine, int selected);
+    /// Right to left the strip is mirrored: the first tab at the right edge, rows running
+    /// leftwards. Pure, for the layout and tests.
+    static std::vector<QRect> layoutTabs(const std::vector<int> &widths, int width, int rowHeight, bool multiLine,
+        int selected, Qt::LayoutDirection direction = Qt::LeftToRight);
 
     QRect tabRect(int index) const;
     int tabAt(const QPoint &pos) const;

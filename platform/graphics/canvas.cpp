@@ -101,3 +101,8 @@ bool TCanvas::TextFits(const QRect &rect, int x, const std::string &text) const
     const int width = QFontMetrics(m_font.toQFont()).horizontalAdvance(toDisplay(part));
     return x >= rect.left() && x + width <= rect.left() + rect.width();
 }
+
+int TCanvas::TextRectWidth(const QRect &rect, const std::string &text) const
+{
+    return QFontMetrics(m_font.toQFont()).horizontalAdvance(toDisplay(laidOutPart(rect, rect.left(), text)));
+}

@@ -64,6 +64,10 @@ public:
     /// Whether TextRect(rect, x, y, text) shows the whole text: measured in the font on the part
     /// of the text that TextRect lays out, which must lie between rect's left and right edges.
     bool TextFits(const QRect &rect, int x, const std::string &text) const;
+    /// The width of text as TextRect lays it out in rect from rect's left edge: the whole text's
+    /// width, or for a text longer than any rectangle shows, the width of the part laid out
+    /// (wider than rect). Right-aligned text is laid out from rect's right edge less this.
+    int TextRectWidth(const QRect &rect, const std::string &text) const;
 
     /// The painter that carries out drawing calls; nullptr detaches it.
     void setPainter(QPainter *painter) { m_painter = painter; }

@@ -104,10 +104,10 @@ void Reader::applyProp(State &s, Kw kw, int param, bool hasParam)
         return;
     }
     case Kw::Ql:
-        p.alignment = Qt::AlignLeft;
+        p.alignment = Qt::AlignLeft | Qt::AlignAbsolute;
         return;
     case Kw::Qr:
-        p.alignment = Qt::AlignRight;
+        p.alignment = Qt::AlignRight | Qt::AlignAbsolute;
         return;
     case Kw::Qc:
         p.alignment = Qt::AlignHCenter;
@@ -165,10 +165,10 @@ void Reader::applyProp(State &s, Kw kw, int param, bool hasParam)
         p.shading = std::max(param, 0);
         return;
     case Kw::Rtlpar:
-        p.rightToLeft = true;
+        p.direction = Qt::RightToLeft;
         return;
     case Kw::Ltrpar:
-        p.rightToLeft = false;
+        p.direction = Qt::LeftToRight;
         return;
     default:
         return;
@@ -288,7 +288,12 @@ QTextBlockFormat Reader::blockFormat(const ParaProps &p)
     if (m_blockValid && p == m_blockProps)
         return m_block;
     QTextBlockFormat f;
-    f.setAlignment(p.alignment);
+    // A paragraph of a given direction without an alignment of its own starts at its leading
+    // side (Qt's AlignLeft turns round right to left); with neither, the pane's default holds.
+    if (p.alignment != Qt::Alignment())
+        f.setAlignment(p.alignment);
+    else if (p.direction != Qt::LayoutDirectionAuto)
+        f.setAlignment(Qt::AlignLeft);
     const double left = std::max(p.left, 0) / kTwipsPerPixel;
     double indent = p.firstLine / kTwipsPerPixel;
     if (left + indent < 0)
@@ -328,8 +333,8 @@ QTextBlockFormat Reader::blockFormat(const ParaProps &p)
     const QColor shading = color(p.shading);
     if (p.shading > 0 && shading.isValid())
         f.setBackground(shading);
-    if (p.rightToLeft)
-        f.setLayoutDirection(Qt::RightToLeft);
+    if (p.direction != Qt::LayoutDirectionAuto)
+        f.setLayoutDirection(p.direction);
     m_block = f;
     m_blockProps = p;
     m_blockValid = true;

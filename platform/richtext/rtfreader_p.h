@@ -192,7 +192,10 @@ struct Numbering
 
 struct ParaProps
 {
-    Qt::Alignment alignment = Qt::AlignLeft;
+    // None until \ql, \qr, \qc or \qj: the paragraph then starts at its leading side, which
+    // its direction (\rtlpar, \ltrpar) or, without one, the pane that shows it decides.
+    // \ql and \qr name a side of the page whatever the direction (Word's rule).
+    Qt::Alignment alignment;
     int left = 0;
     int right = 0;
     int firstLine = 0;
@@ -201,7 +204,7 @@ struct ParaProps
     int lineSpacing = 0;
     bool lineMultiple = false;
     int shading = 0;
-    bool rightToLeft = false;
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto; // \rtlpar, \ltrpar
     bool inTable = false;
     int nesting = -1; // \itap; -1 when not given
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
