@@ -8,7 +8,35 @@
 #include "platform/text/paths.h"
 #include "platform/text/stringlist.h"
 
+#include <algorithm>
+#include <map>
+
 namespace {
+
+std::string megabytes(qint64 bytes)
+{
+    const qint64 mb = bytes / (1024 * 1024);
+    return mb > 0 ? std::to_string(mb) + " MB" : std::to_string((bytes + 1023) / 1024) + " KB";
+}
+
+std::string brandingPictureError(QByteArray bytes, TBitmap *picture)
+{
+    QImage image = readWindowsBitmap(bytes);
+    if (image.isNull())
+        return "is not a Windows bitmap (.bmp)";
+    if (picture)
+        picture->setImage(std::move(image));
+    return {};
+}
+
+std::string brandingTextError(QByteArray bytes, QByteArray *text)
+{
+    if (!isRtf(bytes) && bytes.contains('\0'))
+        return "is neither an RTF document nor plain text";
+    if (text)
+        *text = std::move(bytes);
+    return {};
+}
 
 class IndexReader
 {
@@ -76,16 +104,18 @@ private:
 
     void banner(const std::string &value)
     {
+        // Every banner line counts, the ones left out too: an index can't make the reader try
+        // more pictures than the banner may show.
+        if (++m_bannerLines > kBrandingBannerLimit) {
+            problem("banner: more than " + std::to_string(kBrandingBannerLimit)
+                + " banner lines (the ones left out count too): this one is left out");
+            return;
+        }
         const std::size_t blank = value.find_last_of(" \t");
         const std::string name = blank == std::string::npos ? std::string() : Trim(value.substr(0, blank));
         const std::string address = blank == std::string::npos ? value : value.substr(blank + 1);
         if (name.empty()) {
             problem("banner needs a picture and its address (\"banner = picture.bmp https://...\"): left out");
-            return;
-        }
-        if (m_branding.banner.size() == kBrandingBannerLimit) {
-            problem(
-                "banner: more than " + std::to_string(kBrandingBannerLimit) + " pictures: " + name + " is left out");
             return;
         }
         if (!isBrandingAddress(address)) {
@@ -96,12 +126,12 @@ private:
         const std::string file = path(name, "banner picture");
         if (file.empty())
             return;
-        BrandingBanner entry {name, {}, address};
-        if (const std::string error = readBrandingPicture(file, &entry.picture); !error.empty()) {
-            problem("banner picture " + name + " " + error + ": it is left out");
+        const Loaded &picture = load(file, Kind::Picture);
+        if (!picture.error.empty()) {
+            problem("banner picture " + name + " " + picture.error + ": it is left out");
             return;
         }
-        m_branding.banner.push_back(std::move(entry));
+        m_branding.banner.push_back({name, picture.picture, address});
     }
 
     void aboutText(const std::string &name)
@@ -111,10 +141,12 @@ private:
         const std::string file = path(name, "about-text");
         if (file.empty())
             return;
-        if (const std::string error = readBrandingText(file, &m_branding.aboutText); !error.empty()) {
-            problem("about-text " + name + " " + error + ": the built-in About text is shown");
+        const Loaded &text = load(file, Kind::Text);
+        if (!text.error.empty()) {
+            problem("about-text " + name + " " + text.error + ": the built-in About text is shown");
             return;
         }
+        m_branding.aboutText = text.text;
         m_branding.aboutTextFile = name;
     }
 
@@ -137,10 +169,12 @@ private:
         const std::string file = path(name, "about-picture");
         if (file.empty())
             return;
-        if (const std::string error = readBrandingPicture(file, &m_branding.aboutPicture); !error.empty()) {
-            problem("about-picture " + name + " " + error + ": the program's icon is shown");
+        const Loaded &picture = load(file, Kind::Picture);
+        if (!picture.error.empty()) {
+            problem("about-picture " + name + " " + picture.error + ": the program's icon is shown");
             return;
         }
+        m_branding.aboutPicture = picture.picture;
         m_branding.aboutPictureFile = name;
     }
 
@@ -156,8 +190,72 @@ private:
         m_branding.language = tag;
     }
 
+    enum class Kind
+    {
+        Picture,
+        Text
+    };
+
+    // What a file gave when it was first named as a picture or a text: the error, or what it holds.
+    struct Loaded
+    {
+        std::string error;
+        TBitmap picture;
+        QByteArray text;
+    };
+
+    // The file read and decoded the first time it is named, within what is left of the
+    // branding's bounds; later lines naming it share what it gave.
+    const Loaded &load(const std::string &file, Kind kind)
+    {
+        std::map<std::string, Loaded> &loaded = kind == Kind::Picture ? m_pictures : m_texts;
+        if (const auto it = loaded.find(file); it != loaded.end())
+            return it->second;
+        Loaded entry;
+        QByteArray bytes;
+        entry.error = read(file, bytes);
+        if (entry.error.empty())
+            entry.error = kind == Kind::Picture ? brandingPictureError(std::move(bytes), &entry.picture)
+                                                : brandingTextError(std::move(bytes), &entry.text);
+        if (entry.error.empty()) {
+            const qint64 kept = kind == Kind::Picture ? entry.picture.image().sizeInBytes() : entry.text.size();
+            if (kept > kBrandingKeptLimit - m_kept) {
+                entry.error = "takes " + megabytes(kept) + " in memory, more than the "
+                    + megabytes(kBrandingKeptLimit - m_kept) + " left of the " + megabytes(kBrandingKeptLimit)
+                    + " the branding's pictures and text may take together";
+                entry.picture = TBitmap();
+                entry.text.clear();
+            } else {
+                m_kept += kept;
+            }
+        }
+        return loaded.emplace(file, std::move(entry)).first->second;
+    }
+
+    // The error reading a file the index names, or empty with its bytes read.
+    std::string read(const std::string &file, QByteArray &bytes)
+    {
+        if (!FileExists(file))
+            return "is missing";
+        const qint64 room = std::min(kDiscFileLimit, kBrandingReadLimit - m_read);
+        if (!ReadRegularFile(file, bytes, room)) {
+            if (m_read == 0)
+                return "can't be read, or is larger than the " + megabytes(room)
+                    + " the branding's files may hold together";
+            return "can't be read, or is larger than the " + megabytes(room) + " left of the "
+                + megabytes(kBrandingReadLimit) + " the branding's files may hold together";
+        }
+        m_read += bytes.size();
+        return {};
+    }
+
     std::string m_basepath;
     DiscBranding &m_branding;
+    std::map<std::string, Loaded> m_pictures; // by path
+    std::map<std::string, Loaded> m_texts;
+    qint64 m_read = 0; // bytes of the files read
+    qint64 m_kept = 0; // bytes of the pictures and text kept
+    std::size_t m_bannerLines = 0;
     int m_line = 0;
     bool m_aboutTextSeen = false;
     bool m_aboutAddressSeen = false;
@@ -167,7 +265,7 @@ private:
 
 std::string unreadable()
 {
-    return "can't be read, or is larger than " + std::to_string(kDiscFileLimit / (1024 * 1024)) + " MB";
+    return "can't be read, or is larger than " + megabytes(kDiscFileLimit);
 }
 
 } // namespace
@@ -185,12 +283,7 @@ std::string readBrandingPicture(const std::string &path, TBitmap *picture)
     QByteArray bytes;
     if (!ReadRegularFile(path, bytes))
         return unreadable();
-    QImage image = readWindowsBitmap(bytes);
-    if (image.isNull())
-        return "is not a Windows bitmap (.bmp)";
-    if (picture)
-        picture->setImage(std::move(image));
-    return {};
+    return brandingPictureError(std::move(bytes), picture);
 }
 
 std::string readBrandingText(const std::string &path, QByteArray *text)
@@ -200,11 +293,7 @@ std::string readBrandingText(const std::string &path, QByteArray *text)
     QByteArray bytes;
     if (!ReadRegularFile(path, bytes))
         return unreadable();
-    if (!isRtf(bytes) && bytes.contains('\0'))
-        return "is neither an RTF document nor plain text";
-    if (text)
-        *text = std::move(bytes);
-    return {};
+    return brandingTextError(std::move(bytes), text);
 }
 
 QString brandingTextShown(const QByteArray &text)

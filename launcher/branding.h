@@ -13,8 +13,10 @@
 //
 // File names are relative to the branding folder and may not climb above it; a banner line's
 // address is its last word. Addresses are web or mail addresses (http:, https:, mailto:, in
-// any letter case), nothing else. Every file is read within the bounds of any disc file, the
-// index within kBrandingIndexLimit.
+// any letter case), nothing else. The index is read within kBrandingIndexLimit; each file it
+// names is read and decoded once, however many lines name it (in whatever letter case), and
+// all of them together within kBrandingReadLimit bytes read and kBrandingKeptLimit bytes kept
+// (decoded pictures and the About text): a file past either is left out, as a missing one is.
 //
 // Each piece stands alone: a banner line whose picture is missing or not a Windows bitmap, or
 // whose address is not an address, is left out and the others are drawn among; with none
@@ -32,9 +34,13 @@
 /// The branding folder and its index, under the disc's folder.
 inline constexpr char kBrandingFolder[] = "autorun-branding";
 inline constexpr char kBrandingIndex[] = "branding.txt";
-/// The most an index may hold, and the most banner pictures it may list.
+/// The most an index may hold, and the most banner lines it may hold (those left out count too).
 constexpr qint64 kBrandingIndexLimit = 64 * 1024;
 constexpr std::size_t kBrandingBannerLimit = 32;
+/// The most the files an index names may hold together, and the most their pictures (decoded)
+/// and the About text may keep in memory together.
+constexpr qint64 kBrandingReadLimit = qint64(64) * 1024 * 1024;
+constexpr qint64 kBrandingKeptLimit = qint64(64) * 1024 * 1024;
 
 struct BrandingBanner
 {

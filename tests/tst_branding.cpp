@@ -1,7 +1,7 @@
 // A disc's own branding as the launcher reads it from autorun-branding: each piece taken or
 // left out on its own (missing, damaged or oversized files, addresses that are no web or mail
 // address, names outside the folder), the index found in any letter case, and what is said
-// about each line left out.
+// about each line left out; each file read once, and all of them within the branding's bounds.
 
 #include "launcher/branding.h"
 
@@ -48,7 +48,11 @@ private slots:
     void noIndexIsNoBranding();
     void indexInAnyLetterCase();
     void oversizedIndexLeavesEverythingBuiltIn();
-    void bannerPicturesAreBounded();
+    void bannerLinesAreBounded_data();
+    void bannerLinesAreBounded();
+    void eachFileReadOnce();
+    void filesReadWithinTheirBound();
+    void picturesKeptWithinTheirBound();
     void addresses_data();
     void addresses();
 };
@@ -184,18 +188,121 @@ void tst_Branding::oversizedIndexLeavesEverythingBuiltIn()
     QCOMPARE(branding.problems[0].line, 0);
 }
 
-void tst_Branding::bannerPicturesAreBounded()
+void tst_Branding::bannerLinesAreBounded_data()
 {
+    QTest::addColumn<QByteArray>("line"); // the first kBrandingBannerLimit lines
+    QTest::addColumn<std::size_t>("taken");
+    QTest::newRow("pictures taken") << QByteArray("banner = blue.bmp https://example.com/") << kBrandingBannerLimit;
+    // The lines left out count too: an index can't make the reader try more files than that.
+    QTest::newRow("pictures left out") << QByteArray("banner = gone.bmp https://example.com/") << std::size_t(0);
+    QTest::newRow("lines that name no picture") << QByteArray("banner = https://example.com/") << std::size_t(0);
+}
+
+void tst_Branding::bannerLinesAreBounded()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(std::size_t, taken);
     TestDisc disc;
     writeFiles(disc, Pictures);
     QByteArray index;
-    for (std::size_t i = 0; i <= kBrandingBannerLimit; ++i)
-        index += "banner = blue.bmp https://example.com/" + QByteArray::number(qulonglong(i)) + "\n";
+    for (std::size_t i = 0; i < kBrandingBannerLimit; ++i)
+        index += line + "\n";
+    index += "banner = red.bmp https://example.com/last\n";
     disc.write("autorun-branding/branding.txt", index);
     const DiscBranding branding = ReadDiscBranding(disc.basepath());
-    QCOMPARE(branding.banner.size(), kBrandingBannerLimit);
+    QCOMPARE(branding.banner.size(), taken);
+    QVERIFY(!branding.problems.empty());
+    QCOMPARE(branding.problems.back().line, int(kBrandingBannerLimit) + 1);
+    QCOMPARE(branding.problems.size(), taken == 0 ? kBrandingBannerLimit + 1 : std::size_t(1));
+}
+
+// Lines naming one file, in whatever letter case, share one reading of it: one decoded picture.
+void tst_Branding::eachFileReadOnce()
+{
+    TestDisc disc;
+    writeFiles(disc, Pictures);
+    disc.write("autorun-branding/branding.txt",
+        "banner = red.bmp https://example.com/1\n"
+        "banner = RED.bmp https://example.com/2\n"
+        "banner = blue.bmp https://example.com/3\n"
+        "banner = Red.Bmp https://example.com/4\n"
+        "about-picture = red.BMP\n");
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    QCOMPARE(branding.banner.size(), std::size_t(4));
+    const qint64 red = branding.banner[0].picture.image().cacheKey();
+    QCOMPARE(branding.banner[1].picture.image().cacheKey(), red);
+    QCOMPARE(branding.banner[3].picture.image().cacheKey(), red);
+    QCOMPARE(branding.aboutPicture.image().cacheKey(), red);
+    QVERIFY(branding.banner[2].picture.image().cacheKey() != red);
+    QVERIFY(branding.problems.empty());
+}
+
+// The files the index names are read within kBrandingReadLimit bytes together: a file past
+// what is left is left out unread, a smaller one after it still fits. A file's bytes count once.
+void tst_Branding::filesReadWithinTheirBound()
+{
+    TestDisc disc;
+    writeFiles(disc, Pictures);
+    QFile big(disc.filePath("autorun-branding/big.bmp")); // no bitmap: read in full, then left out
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    const qint64 left = 16 * 1024; // room for logo.bmp (32 x 32), not for red.bmp (468 x 60)
+    QVERIFY(big.resize(kBrandingReadLimit - left));
+    big.close();
+    QVERIFY(QFileInfo(disc.filePath("autorun-branding/logo.bmp")).size() < left);
+    QVERIFY(QFileInfo(disc.filePath("autorun-branding/red.bmp")).size() > left);
+    disc.write("autorun-branding/branding.txt",
+        "banner = big.bmp https://example.com/1\n"
+        "banner = big.bmp https://example.com/2\n"
+        "banner = red.bmp https://example.com/3\n"
+        "banner = logo.bmp https://example.com/4\n"
+        "banner = logo.bmp https://example.com/5\n");
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    QCOMPARE(branding.banner.size(), std::size_t(2));
+    QCOMPARE(branding.banner[0].file, std::string("logo.bmp"));
+    QCOMPARE(branding.banner[1].address, std::string("https://example.com/5"));
+    QCOMPARE(branding.problems.size(), std::size_t(3));
+    QCOMPARE(branding.problems[2].line, 3);
+    QVERIFY2(branding.problems[2].message.find("64 MB") != std::string::npos, branding.problems[2].message.c_str());
+}
+
+// Pictures are kept in memory within kBrandingKeptLimit bytes together: each picture below is
+// 3072 x 3072 pixels of 24 bits, 27 MB on the disc and 36 MB in memory (4 bytes a pixel).
+void tst_Branding::picturesKeptWithinTheirBound()
+{
+    const int side = 3072;
+    QByteArray bitmap;
+    const auto put = [&bitmap](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bitmap += char((value >> (8 * i)) & 0xFF);
+    };
+    const quint32 offset = 14 + 40;
+    const quint32 data = side * 3 * side;
+    bitmap += "BM";
+    for (const quint32 field : {offset + data, 0u, offset}) // file size, reserved, where the pixels start
+        put(field, 4);
+    put(40, 4); // the header: its size, width, height, planes, bits, no compression, data size
+    put(side, 4);
+    put(side, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    for (const quint32 field : {data, 2835u, 2835u, 0u, 0u})
+        put(field, 4);
+    bitmap += QByteArray(qsizetype(data), '\0');
+    TestDisc disc;
+    disc.write("autorun-branding/one.bmp", bitmap);
+    disc.write("autorun-branding/two.bmp", bitmap);
+    QVERIFY(qint64(side) * side * 4 * 2 > kBrandingKeptLimit && qint64(data) * 2 < kBrandingReadLimit);
+    disc.write("autorun-branding/branding.txt",
+        "banner = one.bmp https://example.com/1\n"
+        "banner = two.bmp https://example.com/2\n"
+        "banner = one.bmp https://example.com/3\n");
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    QCOMPARE(branding.banner.size(), std::size_t(2));
+    QCOMPARE(branding.banner[0].picture.Width(), side);
+    QCOMPARE(branding.banner[1].address, std::string("https://example.com/3"));
     QCOMPARE(branding.problems.size(), std::size_t(1));
-    QCOMPARE(branding.problems[0].line, int(kBrandingBannerLimit) + 1);
+    QCOMPARE(branding.problems[0].line, 2);
 }
 
 void tst_Branding::addresses_data()

@@ -2,6 +2,7 @@
 // lists, fields), character and paragraph formats, tables, pictures, and malformed or
 // hostile input, read back from the QTextDocument it builds; plus the corpus documents.
 
+#include "platform/richtext/codepages.h"
 #include "platform/richtext/richtext.h"
 #include "platform/richtext/rtfreader.h"
 #include "tests/hostiledocuments.h"
@@ -275,6 +276,22 @@ void tst_RtfReader::codePages_data()
                                        << QStringLiteral("\u25aa\u2713");
     QTest::newRow("font name in its code page")
         << rtf("{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 Mincho;}}\\f0 x") << QStringLiteral("x");
+    // Numbers that are no code page read as the document's page, as Word reads them.
+    QTest::newRow("ansicpg that is no code page keeps the document's")
+        << QByteArray("{\\rtf1\\mac\\ansicpg99999 \\'8e{\\ansicpg1251\\ansicpg4242 \\'c0}}")
+        << QStringLiteral("\u00e9\u0410");
+    QTest::newRow("cpg that is no code page keeps the charset's or the document's")
+        << rtf("{\\fonttbl{\\f0\\fcharset204\\cpg77777 A;}{\\f1\\cpg1200 B;}}\\f0\\'c0\\f1\\'e9")
+        << QStringLiteral("\u0410\u00e9");
+    // A document decodes in at most MaxPages pages besides Windows-1252 (the fonts' names are
+    // decoded in theirs): the next one reads as Windows-1252, the first ones go on in their own.
+    const int pages[] = {1253, 1250, 1254, 1255, 1256, 1257, 1258, 874, 437, 850, 852, 855, 857, 866, 869, 10000, 1251};
+    static_assert(std::size(pages) == CodePages::MaxPages + 1);
+    QByteArray fonts;
+    for (std::size_t i = 0; i < std::size(pages); ++i)
+        fonts += "{\\f" + QByteArray::number(qulonglong(i)) + "\\cpg" + QByteArray::number(pages[i]) + " F;}";
+    QTest::newRow("pages past the bound read as windows-1252")
+        << rtf("{\\fonttbl" + fonts + "}\\f16\\'c0\\f0\\'e1") << QStringLiteral("\u00c0\u03b1");
 }
 
 void tst_RtfReader::codePages()

@@ -2,6 +2,9 @@
 
 #include "platform/richtext/codepages_p.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Symbol font: the usual Symbol encoding of glyph numbers 0x20..0xFF.
@@ -56,6 +59,17 @@ constexpr char16_t kWingdings[256] = {
     0x21E8, 0x2022, 0x2022, 0x2022, 0x2022, 0x2022, 0x2022, 0x2022, 0x2022, 0x2022, 0x2022, 0x2717,
     0x2713, 0x2612, 0x2611, 0x2022,
 };
+
+// Windows' code pages for 8-bit text, in order (Unicode's 16- and 32-bit forms left out).
+constexpr int kCodePages[] = {37, 437, 500, 708, 709, 710, 720, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862,
+    863, 864, 865, 866, 869, 870, 874, 875, 932, 936, 949, 950, 1026, 1047, 1140, 1141, 1142, 1143, 1144, 1145, 1146,
+    1147, 1148, 1149, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361, 10000, 10001, 10002, 10003, 10004,
+    10005, 10006, 10007, 10008, 10010, 10017, 10021, 10029, 10079, 10081, 10082, 20000, 20001, 20002, 20003, 20004,
+    20005, 20105, 20106, 20107, 20108, 20127, 20261, 20269, 20273, 20277, 20278, 20280, 20284, 20285, 20290, 20297,
+    20420, 20423, 20424, 20833, 20838, 20866, 20871, 20880, 20905, 20924, 20932, 20936, 20949, 21025, 21027, 21866,
+    28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 29001, 38598, 50220, 50221, 50222,
+    50225, 50227, 50229, 50930, 50931, 50933, 50935, 50936, 50937, 50939, 51932, 51936, 51949, 51950, 52936, 54936,
+    57002, 57003, 57004, 57005, 57006, 57007, 57008, 57009, 57010, 57011, 65000, 65001};
 
 // clang-format on
 
@@ -153,6 +167,23 @@ bool CodePages::isDoubleByte(int codePage)
     }
 }
 
+bool CodePages::isCodePage(int codePage)
+{
+    return codePage == Symbol || std::binary_search(std::begin(kCodePages), std::end(kCodePages), codePage);
+}
+
+// True when text may be decoded in the page: Windows-1252 and the symbol fonts always, any other
+// page while the document has used fewer than MaxPages.
+bool CodePages::usable(int codePage)
+{
+    if (codePage == 1252 || codePage == Symbol || codePage == Wingdings || m_pages.contains(codePage))
+        return true;
+    if (m_pages.size() >= MaxPages || !isCodePage(codePage))
+        return false;
+    m_pages.append(codePage);
+    return true;
+}
+
 const CodePages::Table *CodePages::singleByteTable(int codePage)
 {
     if (codePage == m_lastPage)
@@ -191,6 +222,8 @@ PageDecoder *CodePages::multiByteDecoder(int codePage)
 
 void CodePages::decode(QByteArrayView bytes, int codePage, QString &out)
 {
+    if (codePage != m_lastPage && !usable(codePage))
+        codePage = 1252;
     if (isDoubleByte(codePage)) {
         bool ascii = true;
         for (char c : bytes)

@@ -5,12 +5,15 @@
 // Linux, Windows' own on Windows: codepages_p.h). The tables are built once per
 // thread and shared by every CodePages of that thread. Two pseudo pages stand for the
 // symbol fonts, whose bytes are glyph numbers: Symbol (Greek letters, maths) and Wingdings
-// (the usual bullets). An unknown page decodes as Windows-1252. Never fails: bytes a page
-// cannot decode become U+FFFD.
+// (the usual bullets). A number that is no Windows code page decodes as Windows-1252 (the
+// reader keeps the document's page for it, as Word does), and so does any page past the first
+// MaxPages a document decodes in: a document can't make the reader build more than that many
+// tables or converters. Never fails: bytes a page cannot decode become U+FFFD.
 
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <array>
 #include <memory>
@@ -35,13 +38,21 @@ public:
     static int forCharset(int charset);
     /// True for pages whose characters take one or two bytes.
     static bool isDoubleByte(int codePage);
+    /// True for the number of a code page Windows has for 8-bit text (Symbol included); false
+    /// for any other number, also for Unicode's 16- and 32-bit forms.
+    static bool isCodePage(int codePage);
+
+    /// The most code pages one CodePages decodes in besides Windows-1252 and the symbol fonts.
+    static constexpr int MaxPages = 16;
 
 private:
     using Table = std::array<char16_t, 256>;
     const Table *singleByteTable(int codePage);
     PageDecoder *multiByteDecoder(int codePage);
+    bool usable(int codePage);
 
     QHash<int, std::shared_ptr<PageDecoder>> m_decoders;
     int m_lastPage = -1;
     const Table *m_lastTable = nullptr;
+    QVarLengthArray<int, MaxPages> m_pages; // decoded in so far
 };

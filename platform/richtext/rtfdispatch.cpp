@@ -102,8 +102,8 @@ void Reader::controlWord(const Keyword &word, int param, bool hasParam, bool ign
             if (m_fontEntry >= 0 && m_fonts[m_fontEntry].codePage == 0)
                 m_fonts[m_fontEntry].codePage = CodePages::forCharset(param);
             return;
-        case Kw::Cpg:
-            if (m_fontEntry >= 0 && param > 0)
+        case Kw::Cpg: // a number that is no code page leaves the font in the document's
+            if (m_fontEntry >= 0 && CodePages::isCodePage(param))
                 m_fonts[m_fontEntry].codePage = param;
             return;
         case Kw::Froman:
@@ -247,8 +247,9 @@ void Reader::controlWord(const Keyword &word, int param, bool hasParam, bool ign
     case Kw::Pca:
         m_docCodePage = 850;
         return;
-    case Kw::Ansicpg:
-        m_docCodePage = param > 0 ? param : 1252;
+    case Kw::Ansicpg: // a number that is no code page leaves the document's as it was
+        if (CodePages::isCodePage(param))
+            m_docCodePage = param;
         return;
     case Kw::Deff:
         m_defaultFont = param;

@@ -30,8 +30,9 @@
 // line breaking is quadratic in a word's length), and the document ends, with moreMarker() as its
 // last line, once it holds MaxParagraphs blocks or MaxCells table cells or its estimated height
 // passes MaxHeight (Qt's layout stops answering near 2^23 pixels). The estimate assumes the
-// narrowest width the pane lays out at (LayoutWidth) and a character as wide as the font's
-// size, so it errs on the tall side.
+// narrowest width the pane lays out at (LayoutWidth), a character as wide as the font's size
+// and a tab as wide as the line (a stop may lie past the line's end), so it errs on the tall
+// side.
 
 #include <QByteArray>
 #include <QString>

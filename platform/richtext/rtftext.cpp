@@ -279,7 +279,8 @@ void Reader::writeText(const QString &text)
             ++m_blockCharacters;
             if (c == '\t')
                 ++m_blockTabs;
-            lines += c == '\n' || c == 0x2028 ? 1 : 1 / line.characters;
+            // A tab may carry the text to a stop past the line's end, so it may take a line.
+            lines += c == '\n' || c == 0x2028 || c == '\t' ? 1 : 1 / line.characters;
         }
         piece += QChar(c);
     }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The author's tools installed as an author installs them: `cmake --install` into a prefix, and
 # the Debian package CPack makes. Either way the tools run from wherever the prefix ends up,
-# with the build folder hidden, and autorun-pack makes the same disc as the build's own.
-# Usage: test_install.sh BUILD_DIR CMAKE CPACK DEMO_DISC WORKDIR
+# with the build folder hidden, and autorun-pack makes the same disc as the build's own. With
+# LINTIAN "lintian", Debian 12's lintian finds no error and no warning in the package (an
+# instrumented build's package keeps its symbols on purpose and is not shown to it).
+# Usage: test_install.sh BUILD_DIR CMAKE CPACK DEMO_DISC WORKDIR [LINTIAN]
 set -uo pipefail
-build=$1 cmake=$2 cpack=$3 demo=$4 work=$5
+build=$1 cmake=$2 cpack=$3 demo=$4 work=$5 lint=${6:-}
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -68,6 +70,19 @@ done
 [ "$(dpkg-deb -f "$deb" Recommends)" = libharfbuzz-bin ] || fail "the package does not recommend libharfbuzz-bin"
 dpkg-deb -c "$deb" >"$work/deb-files.txt"
 grep -q ' \./usr/bin/autorun-pack$' "$work/deb-files.txt" || fail "the package has no /usr/bin/autorun-pack"
+for file in share/man/man1/autorun-check.1.gz share/man/man1/autorun-pack.1.gz share/man/man1/rtf2text.1.gz \
+    share/doc/autorun/copyright share/doc/autorun/changelog.gz; do
+    grep -q " \./usr/$file\$" "$work/deb-files.txt" || fail "the package has no /usr/$file"
+done
+dpkg-deb -I "$deb" >"$work/deb-info.txt"
+grep -Eq ' (postinst|postrm|preinst|prerm)( |$)' "$work/deb-info.txt" &&
+    fail "the package has maintainer scripts: $(cat "$work/deb-info.txt")"
+if [ "$lint" = lintian ]; then
+    command -v lintian >/dev/null || fail "lintian is not installed (bash scripts/deps.sh installs it)"
+    lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 && ! grep -Eq '^[EW]: ' "$work/lintian.txt" ||
+        fail "lintian: $(cat "$work/lintian.txt")"
+    echo "ok: lintian"
+fi
 dpkg-deb -x "$deb" "$work/unpacked"
 check_prefix "$work/unpacked/usr" deb
 echo "PASS"
