@@ -25,10 +25,6 @@
 
 #include <functional>
 
-/// True when a More Info value is an address, handed to the shell as written: it begins with
-/// "HTTP:", "HTTPS:" or "MAILTO:" in any letter case. Anything else names a file in the disc's folder.
-bool isAddress(const std::string &moreinfo);
-
 /// What assistive technology reads for an item's list row: "title, description"; the
 /// description alone when it already begins with the title, the title alone without one.
 QString rowAccessibleName(const std::string &title, const std::string &description);

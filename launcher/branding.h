@@ -10,7 +10,8 @@
 //   about-url = https://www.example.com/
 //   about-picture = logo.bmp                            shown instead of the program's icon
 //
-// File names are relative to the branding folder and may not climb above it; a banner line's
+// File names are relative to the branding folder and may not climb above it; nor may a link
+// lead a file (the index too) out of it, or the folder off the disc. A banner line's
 // address is its last word. Addresses are web or mail addresses (http:, https:, mailto:, in
 // any letter case), nothing else. Every file is read within the bounds of any disc file, the
 // index within kBrandingIndexLimit.
