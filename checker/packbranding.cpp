@@ -1,5 +1,6 @@
 #include "checker/packbranding.h"
 
+#include "checker/copyfile.h"
 #include "launcher/branding.h"
 #include "platform/richtext/richtext.h"
 #include "platform/text/bytes.h"
@@ -27,8 +28,7 @@ std::string addressProblem(const std::string &address)
 
 void copyInto(const fs::path &from, const fs::path &to)
 {
-    fs::copy_file(from, to);
-    fs::permissions(to, Data);
+    copyFileBytes(from, to, static_cast<mode_t>(Data));
 }
 
 std::string number(std::size_t n)
