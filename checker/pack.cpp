@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -233,12 +234,14 @@ std::string temporaryFolder()
 // program it runs (xorriso) ended with it. A signal handler may do next to nothing: it wakes a
 // thread of its own, which removes them and ends the program by the same signal.
 int g_interruptPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_interrupted = 0;
 std::mutex g_interruptMutex;
 std::vector<fs::path> g_interruptPaths;
 pid_t g_interruptChild = 0;
 
 void onInterrupt(int signal)
 {
+    g_interrupted = 1;
     const auto byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_interruptPipe[1], &byte, 1);
 }
@@ -264,6 +267,14 @@ void removeWhenInterrupted()
     }
     ::signal(signal, SIG_DFL);
     ::kill(::getpid(), signal);
+}
+
+// An interrupted pack goes no further (it would say a failure that is only the removal's):
+// it waits for the thread that removes what it made to end the program.
+void stopIfInterrupted()
+{
+    while (g_interrupted)
+        ::pause();
 }
 
 // The paths one pack registers for removal on an interruption, for as long as it runs.
@@ -598,7 +609,7 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
 
 // A file system failure as the author reads it: what could not be done, to which file, why and
 // what to try (the library's own text names the call, not the problem). `disk`: the disk the
-// disc is laid out on, "OUTPUT" or the temporary folder.
+// disc is laid out on, "OUTPUT's disk" or the temporary folder's.
 std::string describe(const fs::filesystem_error &failure, const std::string &disk)
 {
     const std::string call = failure.what();
@@ -614,8 +625,8 @@ std::string describe(const fs::filesystem_error &failure, const std::string &dis
     else
         doing = "writing the disc";
     if (failure.code() == std::errc::no_space_on_device || failure.code().value() == EDQUOT)
-        return "no space left on " + disk + "'s disk (" + doing + "): make room on " + disk
-            + "'s disk and pack again; nothing was written";
+        return "no space left on " + disk + " (" + doing + "): make room on " + disk
+            + " and pack again; nothing was written";
     std::string text = "could not lay out the disc: " + doing + " failed (" + failure.code().message() + "); ";
     if (failure.code() == std::errc::permission_denied || failure.code() == std::errc::read_only_file_system)
         text += "check that every file in SOURCE can be read and OUTPUT can be written, then pack again";
@@ -821,7 +832,8 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
     bool created = false;
     fs::path tree;
     const std::string temporaries = temporaryFolder();
-    const std::string disk = iso ? "the temporary folder " + temporaries : std::string("OUTPUT");
+    const std::string disk
+        = iso ? "the disk of the temporary folder " + temporaries + " (TMPDIR)" : std::string("OUTPUT's disk");
     RemovedOnInterrupt removed;
     try {
         if (!iso) {
@@ -862,8 +874,7 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
         if (status != 0) {
             problem = "xorriso could not write the image: " + err.trimmed().toStdString();
             if (err.contains("No space left"))
-                problem += "; make room on the disk of the temporary folder " + temporaries
-                    + " (or set TMPDIR to a folder on a disk with room) and pack again";
+                problem += "; make room on " + disk + " (or set TMPDIR to a folder on a disk with room) and pack again";
         } else {
             // Moved into place whole; from another file system, copied beside OUTPUT first.
             fs::rename(image, output, error);
@@ -890,6 +901,7 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
             log->push_back("wrote " + output.string() + " (" + megabytes(treeSize(output)) + ")");
         }
     }
+    stopIfInterrupted();
     if (problem.empty())
         removed.keep(output); // complete: an interruption from here on leaves it
     if (!tree.empty())

@@ -56,20 +56,23 @@ leftover=$(find out -mindepth 1 ! -name disc.iso ! -name .disc.iso.partial)
 [ -z "$leftover" ] || fail "image from another file system: left behind: $leftover"
 echo "ok: an image from another file system is renamed into place, never written through a planted link"
 
-# A full disk: OUTPUT on a 2 MB file system.
+# A full disk: OUTPUT on a 2 MB file system, and the image's temporary folder on one. What is
+# left on it is listed inside the sandbox, where that file system lives.
 mkdir -p small
-snapshot() { find "$work/small" "$work/linked" -printf '%p %y %s %m\n' | sort; }
-before=$(snapshot)
-bwrap --dev-bind / / --size 2097152 --tmpfs "$work/small" "$pack" linked small/disc >pack.log 2>&1
-status=$?
-[ "$status" != 0 ] || fail "full disk: exit status 0"
+full_disk() { # FOLDER ARGUMENT...: packs with FOLDER on a full disk, lists what is left in left.txt
+    local folder=$1
+    shift
+    bwrap --dev-bind / / --size 2097152 --tmpfs "$work/$folder" --chdir "$work" \
+        sh -c '"$@"; status=$?; find "'"$folder"'" -mindepth 1 >left.txt; exit $status' sh "$@" >pack.log 2>&1
+}
+full_disk small "$pack" linked small/disc && fail "full disk: exit status 0"
 grep -qF "no space left on OUTPUT's disk" pack.log && grep -qF "make room on OUTPUT's disk" pack.log ||
     fail "full disk: $(cat pack.log)"
+[ ! -s left.txt ] || fail "full disk: left behind: $(head -n 3 left.txt)"
 echo "ok: full disk: $(grep -F 'no space left' pack.log)"
-# The image's own temporary folder on a full disk.
-bwrap --dev-bind / / --size 2097152 --tmpfs "$work/tmp" env TMPDIR="$work/tmp" "$pack" linked out/full.iso \
-    >pack.log 2>&1 && fail "full temporary folder: exit status 0"
-grep -qF "make room on" pack.log && grep -qF "$work/tmp" pack.log || fail "full temporary folder: $(cat pack.log)"
+full_disk tmp env TMPDIR="$work/tmp" "$pack" linked out/full.iso && fail "full temporary folder: exit status 0"
+grep -qF "make room on the disk of the temporary folder $work/tmp" pack.log || fail "full temporary folder: $(cat pack.log)"
+[ ! -s left.txt ] || fail "full temporary folder: left behind: $(head -n 3 left.txt)"
 [ ! -e out/full.iso ] || fail "full temporary folder: OUTPUT was written"
 echo "ok: full temporary folder: $(grep -F 'make room' pack.log)"
 
