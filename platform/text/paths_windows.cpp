@@ -56,8 +56,10 @@ std::string DiscPath(const std::string &basepath, const std::string &name)
 
 namespace {
 
-// The path with every link and junction followed, as the system names the file it opens;
-// empty when it can't be opened.
+// The path with every link and junction followed, as the system names the file it opens,
+// without the "\\?\" in front; empty when it can't be opened. A file system that can't name
+// it (GetFinalPathNameByHandleW unsupported) gives the path as given: names that climb with
+// ".." are refused before, and such a file system follows no links of ours.
 std::wstring finalPath(const std::string &path)
 {
     const std::wstring wide = nativePath(path);
@@ -76,8 +78,12 @@ std::wstring finalPath(const std::string &path)
     }
     CloseHandle(file);
     if (length == 0 || length >= result.size())
-        return {};
+        return wide;
     result.resize(length);
+    if (result.starts_with(L"\\\\?\\UNC\\"))
+        return L"\\" + result.substr(7);
+    if (result.starts_with(L"\\\\?\\"))
+        return result.substr(4);
     return result;
 }
 
