@@ -12,7 +12,9 @@
 #include "checker/brandingcheck.h"
 #include "checker/pack.h"
 #include "checker/preview.h"
+#include "checker/terminaltext.h"
 #include "platform/app/runtimedir.h"
+#include "platform/text/bytes.h"
 
 #include <QApplication>
 
@@ -156,7 +158,8 @@ int main(int argc, char **argv)
         for (const QString &file : preview.files)
             std::fprintf(pages, "preview: %s\n", qPrintable(file));
         for (const QString &error : preview.errors)
-            std::fprintf(pages, "preview: the launcher showed the error \"%s\"\n", qPrintable(error));
+            std::fprintf(
+                pages, "preview: the launcher showed the error \"%s\"\n", escapedText(fromQString(error)).c_str());
         if (!preview.ok) {
             std::fprintf(stderr, "autorun-check: could not write the preview into %s\n", qPrintable(previewDir));
             return 1;

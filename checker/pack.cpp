@@ -692,7 +692,7 @@ std::string checkPack(const PackOptions &options)
         const fs::file_type type = entry->symlink_status(error).type();
         if (!error && type != fs::file_type::regular && type != fs::file_type::directory
             && type != fs::file_type::symlink)
-            return "SOURCE holds " + entry->path().string()
+            return "SOURCE holds " + escapedText(entry->path().string())
                 + ", which is neither a file nor a folder (a pipe, socket or device): remove it from SOURCE";
     }
     if (error)
