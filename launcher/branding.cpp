@@ -221,8 +221,11 @@ DiscBranding ReadDiscBranding(const std::string &basepath)
         return branding;
     branding.present = true;
     if (!withinBranding(basepath, index)) {
-        branding.problems.push_back(
-            {0, "is a link that leads out of the branding folder: the built-in banner and About box are shown"});
+        const bool folderOnDisc = RealPathWithin(DiscPath(basepath, kBrandingFolder), basepath);
+        branding.problems.push_back({0,
+            std::string(folderOnDisc ? "is a link that leads out of the branding folder"
+                                     : "is in a branding folder that is a link leading off the disc")
+                + ": the built-in banner and About box are shown"});
         return branding;
     }
     std::string bytes;
