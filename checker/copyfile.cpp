@@ -30,6 +30,29 @@ int copyOpenFile(int in, int out)
     }
 }
 
+void writeNewFile(const fs::path &to, const std::string &bytes, mode_t mode)
+{
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    int error = out < 0 ? errno : 0;
+    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t put = ::write(out, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno != EINTR)
+            error = errno;
+        else if (put > 0)
+            done += static_cast<std::size_t>(put);
+    }
+    if (out >= 0) {
+        if (error == 0 && ::fchmod(out, mode) != 0)
+            error = errno;
+        if (::close(out) != 0 && error == 0)
+            error = errno;
+        if (error != 0)
+            ::unlink(to.c_str());
+    }
+    if (error != 0)
+        throw fs::filesystem_error("write", to, std::error_code(error, std::generic_category()));
+}
+
 void copyFileBytes(const fs::path &from, const fs::path &to, mode_t mode)
 {
     const auto fail = [&](int error) {

@@ -573,13 +573,8 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
         copyFile(font, kit / "fonts" / font.filename(), Data);
     std::vector<std::string> fontLog;
     const std::vector<std::string> fallbacks = addFallbackFonts(kit / "fonts", gaps, &fontLog);
-    {
-        std::ofstream conf(kit / "fonts.conf", std::ios::binary);
-        conf << fontsConf("  <dir prefix=\"relative\">fonts</dir>\n", fallbacks);
-        if (!conf.flush())
-            return "cannot write " + (kit / "fonts.conf").string();
-    }
-    fs::permissions(kit / "fonts.conf", Data);
+    writeNewFile(kit / "fonts.conf", fontsConf("  <dir prefix=\"relative\">fonts</dir>\n", fallbacks),
+        static_cast<mode_t>(Data));
     copyFile(parts.start, tree / RootProgram, Program);
     for (const fs::directory_entry &entry : fs::recursive_directory_iterator(kit)) {
         if (entry.is_directory())
@@ -591,13 +586,7 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
     if (windows) {
         // Not a Linux program: no execute permission.
         copyFile(parts.windows, tree / WindowsProgram, Data);
-        {
-            std::ofstream inf(tree / WindowsAutorun, std::ios::binary);
-            inf << autorunInf(label);
-            if (!inf.flush())
-                return "cannot write " + (tree / WindowsAutorun).string();
-        }
-        fs::permissions(tree / WindowsAutorun, Data);
+        writeNewFile(tree / WindowsAutorun, autorunInf(label), static_cast<mode_t>(Data));
         wrote += std::string(", ") + WindowsProgram + ", " + WindowsAutorun;
     }
     if (log) {

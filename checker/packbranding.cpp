@@ -6,7 +6,6 @@
 #include "platform/text/bytes.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -124,13 +123,7 @@ void writeBranding(const BrandingOptions &options, const fs::path &tree, std::ve
         said.push_back("the About picture");
     }
     const fs::path indexPath = folder / kBrandingIndex;
-    {
-        std::ofstream out(indexPath, std::ios::binary);
-        out << index;
-        if (!out.flush())
-            throw fs::filesystem_error("cannot write", indexPath, std::make_error_code(std::errc::io_error));
-    }
-    fs::permissions(indexPath, Data);
+    writeNewFile(indexPath, index, static_cast<mode_t>(Data));
     if (log) {
         std::string line = std::string("branding: ") + kBrandingFolder + "/ with ";
         for (std::size_t i = 0; i < said.size(); ++i)
