@@ -295,10 +295,9 @@ void Checker::checkRawBytes(const std::string &path)
         return;
     case TextCut::Utf16:
         add(0, Severity::Error, "utf-16",
-            "saved as UTF-16: save it as ANSI or UTF-8 (the launcher reads the catalogue's bytes, and UTF-16's first "
-            "NUL "
-            "byte ends them: it reads almost nothing and shows the error \"List index out of bounds (0)\" or stops "
-            "loading)");
+            "saved as UTF-16: save it as ANSI or UTF-8 (the launcher reads the catalogue's bytes, and UTF-16's "
+            "first NUL byte ends them: it reads almost nothing and shows the error \"List index out of bounds (0)\" "
+            "or stops loading)");
         return;
     case TextCut::Nul:
         add(cut.line, Severity::Warning, "nul-byte",
@@ -311,6 +310,11 @@ void Checker::checkRawBytes(const std::string &path)
 void Checker::checkTree()
 {
     const DiscTree tree = readDiscTree(m_catalogue.basepath);
+    if (!tree.error.empty()) {
+        add(0, Severity::Warning, "unreadable-folder",
+            "a folder of the disc can't be read (" + escapedText(tree.error)
+                + "): what it holds is not checked, and autorun-pack can't pack it");
+    }
     for (const DiscLink &link : tree.links) {
         const std::string problem = linkProblem(link);
         if (problem.empty()) {
