@@ -575,7 +575,7 @@ void tst_CatalogueCheck::brandingReachesTheTerminalEscaped()
 // clang-format off
 void tst_CatalogueCheck::summarySaysCountsAndStatus_data()
 {
-    QTest::addColumn<QString>("severities"); // one letter per finding: n, w, e; "-" for no catalogue
+    QTest::addColumn<QString>("severities"); // one letter per finding: n, w, e, l (a link off the disc); "-" for no catalogue
     QTest::addColumn<bool>("strict");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("summary");
@@ -585,6 +585,8 @@ void tst_CatalogueCheck::summarySaysCountsAndStatus_data()
     QTest::newRow("a warning, strict")  << "nw"  << true  << 1 << "0 error(s), 1 warning(s): the launcher loads and shows everything, but --strict counts the warnings as errors";
     QTest::newRow("an error")           << "wew" << false << 1 << "1 error(s), 2 warning(s): the launcher shows an error or stops loading";
     QTest::newRow("no catalogue")       << "-"   << true  << 2 << "no catalogue";
+    QTest::newRow("a link off the disc") << "wl" << false << 1 << "1 error(s), 1 warning(s): autorun-pack can't make a disc of the folder as it is";
+    QTest::newRow("a link and an error") << "le" << false << 1 << "2 error(s), 0 warning(s): the launcher shows an error or stops loading";
 }
 // clang-format on
 
@@ -601,8 +603,10 @@ void tst_CatalogueCheck::summarySaysCountsAndStatus()
     } else {
         report.catalogue = "/disc/install.lis";
         for (const QChar c : severities) {
-            const Severity severity = c == 'e' ? Severity::Error : c == 'w' ? Severity::Warning : Severity::Note;
-            report.findings.push_back({1, severity, "code", "message"});
+            const Severity severity = c == 'e' || c == 'l' ? Severity::Error
+                : c == 'w'                                 ? Severity::Warning
+                                                           : Severity::Note;
+            report.findings.push_back({1, severity, c == 'l' ? "link-outside-disc" : "code", "message"});
         }
     }
     QCOMPARE(report.exitStatus(strict), status);
@@ -613,7 +617,7 @@ void tst_CatalogueCheck::summarySaysCountsAndStatus()
     const QJsonObject record
         = QJsonDocument::fromJson(QByteArray::fromStdString(formatSummaryJson(report, strict)), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(record.value("errors").toInt(), int(severities.count('e')) + (severities == "-"));
+    QCOMPARE(record.value("errors").toInt(), int(severities.count('e') + severities.count('l')) + (severities == "-"));
     QCOMPARE(record.value("warnings").toInt(), int(severities.count('w')));
     QCOMPARE(record.value("status").toInt(), status);
     QCOMPARE(record.value("summary").toString(), text);
