@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -234,14 +235,15 @@ std::string temporaryFolder()
 // program it runs (xorriso) ended with it. A signal handler may do next to nothing: it wakes a
 // thread of its own, which removes them and ends the program by the same signal.
 int g_interruptPipe[2] = {-1, -1};
-volatile std::sig_atomic_t g_interrupted = 0;
+std::atomic<bool> g_interrupted = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets it");
 std::mutex g_interruptMutex;
 std::vector<fs::path> g_interruptPaths;
 pid_t g_interruptChild = 0;
 
 void onInterrupt(int signal)
 {
-    g_interrupted = 1;
+    g_interrupted = true;
     const auto byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_interruptPipe[1], &byte, 1);
 }
