@@ -1,10 +1,13 @@
 #include "checker/cataloguecheck.h"
 
+#include "checker/disctree.h"
+#include "checker/terminaltext.h"
 #include "launcher/branding.h"
 #include "launcher/catalogue.h"
 #include "platform/richtext/richtext.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/shell/linuxshell.h"
+#include "platform/shell/shell.h"
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
@@ -29,35 +32,11 @@
 
 namespace {
 
-// Bytes from a disc as the screen would show them, control characters written as escapes
-// (\x1B), so that no byte of a disc reaches the author's terminal as a command. At most
-// `limit` characters; `cut` tells whether there were more.
-std::string escaped(const std::string &bytes, qsizetype limit = -1, bool *cut = nullptr)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    const QString text = toDisplay(bytes);
-    const qsizetype length = limit < 0 ? text.size() : std::min(limit, text.size());
-    if (cut)
-        *cut = length < text.size();
-    QString shown;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            shown += QLatin1String("\\x");
-            shown += QLatin1Char(digits[c >> 4]);
-            shown += QLatin1Char(digits[c & 15]);
-        } else {
-            shown += text[i];
-        }
-    }
-    return shown.toStdString();
-}
-
 // A name or text from the catalogue, quoted; a very long one is cut, with its length given.
 std::string shownText(const std::string &bytes)
 {
     bool cut = false;
-    std::string result = "\"" + escaped(bytes, 200, &cut) + "\"";
+    std::string result = "\"" + escapedText(bytes, 200, &cut) + "\"";
     if (cut)
         result += "... (" + std::to_string(bytes.size()) + " bytes)";
     return result;
@@ -84,25 +63,6 @@ bool startsWithNoCase(const std::string &text, const char *prefix)
 {
     const std::string upper = UpperCase(text.substr(0, std::char_traits<char>::length(prefix)));
     return upper == prefix;
-}
-
-// The launcher's rule for More Info: "HTTP:", "HTTPS:" and "MAILTO:" in any letter case are
-// addresses, handed on as written; anything else is a file in the disc's folder.
-bool isMoreInfoAddress(const std::string &moreinfo)
-{
-    return startsWithNoCase(moreinfo, "HTTP:") || startsWithNoCase(moreinfo, "HTTPS:")
-        || startsWithNoCase(moreinfo, "MAILTO:");
-}
-
-// Text that begins like an address of another kind ("ftp://...", "file:..."): a scheme of two
-// or more letters, digits, "+", "-" or "." before a ":" (a drive letter has one).
-bool hasUrlScheme(const std::string &text)
-{
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(text[0])))
-        return false;
-    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
-        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; });
 }
 
 class Checker : public CatalogueObserver
@@ -137,8 +97,17 @@ private:
             return;
         m_report.findings.push_back(Finding {line, severity, code, message, m_file});
     }
+    // A finding about a file of the disc as a whole, named by `file` (escaped) in place of install.lis.
+    void addIn(const std::string &file, Severity severity, const std::string &code, const std::string &message)
+    {
+        if (severity < m_least)
+            return;
+        m_report.findings.push_back(Finding {0, severity, code, message, file});
+    }
     void checkRawBytes(const std::string &path);
     void load(const std::string &path); // through the launcher's loader, then every check
+    // What the disc's folder holds whatever the catalogue names: links, names Windows reads as one.
+    void checkTree();
     void checkTabs(bool loadingStopped);
     void checkItems(bool loadingStopped);
     std::string stopMessage(const Exception &error) const;
@@ -328,23 +297,70 @@ void Checker::checkRawBytes(const std::string &path)
     if (!ReadRegularFile(path, bytes))
         return; // the loader reports it
     m_bom = bytes.startsWith("\xEF\xBB\xBF");
-    const qsizetype nul = bytes.indexOf('\0');
-    if (nul < 0)
+    const TextCut cut = textCut(bytes);
+    switch (cut.kind) {
+    case TextCut::None:
         return;
-    // The line the NUL byte stands on, counting line ends as the loader cuts them.
-    int line = 1;
-    for (qsizetype i = 0; i < nul; ++i) {
-        if (bytes[i] == '\r') {
-            ++line;
-            if (i + 1 < nul && bytes[i + 1] == '\n')
-                ++i;
-        } else if (bytes[i] == '\n') {
-            ++line;
-        }
+    case TextCut::Utf16:
+        add(0, Severity::Error, "utf-16",
+            "saved as UTF-16: save it as ANSI or UTF-8 (the launcher reads the catalogue's bytes, and UTF-16's "
+            "first NUL byte ends them: it reads almost nothing and shows the error \"List index out of bounds (0)\" "
+            "or stops loading)");
+        return;
+    case TextCut::Nul:
+        add(cut.line, Severity::Warning, "nul-byte",
+            "a NUL byte ends the catalogue here: the rest of this line and the " + std::to_string(cut.rest)
+                + " bytes after it are not read");
+        return;
     }
-    add(line, Severity::Warning, "nul-byte",
-        "a NUL byte ends the catalogue here: the rest of this line and the " + std::to_string(bytes.size() - nul - 1)
-            + " bytes after it are not read");
+}
+
+void Checker::checkTree()
+{
+    const DiscTree tree = readDiscTree(m_catalogue.basepath);
+    if (!tree.error.empty()) {
+        add(0, Severity::Warning, "unreadable-folder",
+            "a folder of the disc can't be read (" + escapedText(tree.error)
+                + "): what it holds is not checked, and autorun-pack can't pack it");
+    }
+    for (const DiscLink &link : tree.links) {
+        const std::string problem = linkProblem(link);
+        if (problem.empty()) {
+            addIn(escapedText(link.name), Severity::Note, "link",
+                "a link to " + shownText(link.target)
+                    + ": a disc has no links, so autorun-pack puts a copy of what it names in its place");
+            continue;
+        }
+        const bool outside = link.kind == DiscLink::Kind::Outside;
+        const bool loop = link.kind == DiscLink::Kind::Loop;
+        addIn(escapedText(link.name), Severity::Error,
+            outside    ? "link-outside-disc"
+                : loop ? "link-loop"
+                       : "link-to-nothing",
+            "a link that " + escapedText(problem) + ": a disc can't carry it"
+                + (outside     ? " (on another machine it names nothing, or another file)"
+                        : loop ? " (a copy of what it names would never end)"
+                               : "")
+                + ", and autorun-pack refuses to pack it; put the file or folder itself in its place");
+    }
+    for (const std::vector<std::string> &names : tree.caseClashes) {
+        std::string others;
+        for (std::size_t i = 1; i < names.size(); ++i)
+            others += (i == 1 ? "" : i + 1 == names.size() ? " and " : ", ") + shownText(names[i]);
+        addIn(escapedText(names.front()), Severity::Warning, "letter-case-clash",
+            "differs only in letter case from " + others
+                + ": Windows takes them as one name, and a disc's Windows (Joliet) names can't hold both, so Windows "
+                  "users get one of them; rename them apart");
+    }
+    for (const std::string &name : tree.windowsKitNames) {
+        const bool inf = LowerCase(name).starts_with("autorun.inf");
+        addIn(escapedText(name), Severity::Warning, "windows-kit-name",
+            std::string("Windows drops the trailing dots and blanks of a name, so it reads this file as ")
+                + (inf ? "\"autorun.inf\", the file that tells Windows what to start from the disc (autorun-pack "
+                         "writes its own)"
+                       : "\"autorun.exe\", the Windows launcher (autorun-pack puts its own on the disc)")
+                + ": rename it or remove it from the disc");
+    }
 }
 
 Checker::ItemLines &Checker::linesOf(int item)
@@ -364,8 +380,18 @@ int Checker::lineOf(int item, int ItemLines::*key) const
 
 std::string Checker::checkName(int line, const std::string &what, const std::string &name)
 {
-    const std::string written = joinedAsWritten(m_catalogue.basepath, name);
-    const std::string path = DiscPath(m_catalogue.basepath, name);
+    const FoundName lookup = FindDiscName(m_catalogue.basepath, name);
+    const std::string &path = lookup.path;
+    // The name as the lookup read it: its bytes, or their Windows-1252 reading in UTF-8.
+    const bool windows1252 = lookup.reading == NameReading::Windows1252;
+    const std::string read = windows1252 ? fromQString(toDisplay(name)) : name;
+    const std::string written = joinedAsWritten(m_catalogue.basepath, read);
+    if (windows1252) {
+        add(line, Severity::Note, "windows-1252-name",
+            what + " " + shownText(name)
+                + " is written in Windows-1252 (not UTF-8), and the disc names the file in UTF-8: it is found by the "
+                  "name's Windows-1252 reading, as Windows reads it, on Linux too");
+    }
     if (ClimbsAbove(name)) {
         const std::string here = std::filesystem::path(path).lexically_normal().string();
         add(line, Severity::Warning, "outside-disc",
@@ -477,7 +503,7 @@ void Checker::checkDocument(int item, const Titemrecord &record, bool whole)
     case DocumentVerdict::Unreadable:
         add(line, Severity::Error, "missing-document",
             "document " + shownText(record.rtf)
-                + " can't be opened: showing the item gives the error \"Cannot open file " + escaped(path) + "\"");
+                + " can't be opened: showing the item gives the error \"Cannot open file " + escapedText(path) + "\"");
         return;
     case DocumentVerdict::NotText:
         add(line, Severity::Error, "not-text",
@@ -614,7 +640,7 @@ void Checker::findSystems()
         const Titemrecord &record = m_catalogue.item(item - 1);
         for (const bool setup : {true, false}) {
             const std::string &name = setup ? record.setupexe : record.moreinfo;
-            if (name.empty() || (!setup && isMoreInfoAddress(name)))
+            if (name.empty() || (!setup && isAddress(name)))
                 continue;
             const std::string path = DiscPath(m_catalogue.basepath, name);
             const System system = targetOf(path, plannedStart(path, setup ? ExtractFilePath(path) : "")).system;
@@ -699,9 +725,11 @@ void Checker::checkMoreInfo(int item, const Titemrecord &record)
     const int line = lineOf(item, &ItemLines::moreInfo);
     if (record.moreinfo.empty())
         return;
-    const bool address = isMoreInfoAddress(record.moreinfo);
+    const bool address = isAddress(record.moreinfo);
     const bool mail = startsWithNoCase(record.moreinfo, "MAILTO:");
-    const std::string path = address ? record.moreinfo : checkName(line, "More Info target", record.moreinfo);
+    if (!address)
+        checkName(line, "More Info target", record.moreinfo);
+    const std::string path = moreInfoTarget(m_catalogue.basepath, record.moreinfo);
     const ShellStart start = plannedStart(path, "");
     const std::string name = (address ? "More Info address " : "More Info target ") + shownText(record.moreinfo);
     if (!address && checkSystems(line, name, targetOf(path, start), "More Info", "moreinfo"))
@@ -896,7 +924,7 @@ std::string whatFileIs(const std::string &head)
 
 std::string Checker::stopMessage(const Exception &error) const
 {
-    const std::string consequence = "loading stops here with the error \"" + escaped(error.Message())
+    const std::string consequence = "loading stops here with the error \"" + escapedText(error.Message())
         + "\": the lines after it are not read, and the window opens without its first view";
     // Only a PICTURE line stops loading: name the picture and say what it is.
     TMysplit::SplitFirst(m_lineText, ",");
@@ -937,7 +965,7 @@ void Checker::run(const std::string &folder, const std::string &language, const 
     }
     if (!FileExists(path)) {
         add(0, Severity::Error, "no-catalogue",
-            "file " + escaped(m_catalogue.basepath) + "install.lis does not exist: the launcher says so and ends");
+            "file " + escapedText(m_catalogue.basepath) + "install.lis does not exist: the launcher says so and ends");
         return;
     }
     m_report.catalogue = path;
@@ -947,6 +975,7 @@ void Checker::run(const std::string &folder, const std::string &language, const 
                 + ": the launcher finds it by ignoring letter case, but other programs on Linux may not; rename it "
                   "to \"install.lis\"");
     checkRawBytes(path);
+    checkTree();
     load(path);
 }
 
@@ -970,6 +999,33 @@ void Checker::load(const std::string &path)
 }
 
 } // namespace
+
+TextCut textCut(const QByteArray &bytes)
+{
+    // UTF-16 starts with its byte-order mark, or, saved without one, has a NUL in every other
+    // byte of Latin text (a catalogue or index starts with a digit, a letter or "#").
+    const auto latinUtf16 = [&bytes](int zero) {
+        return bytes.size() >= 4 && bytes[zero] == '\0' && bytes[zero + 2] == '\0' && bytes[1 - zero] != '\0'
+            && bytes[3 - zero] != '\0';
+    };
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || latinUtf16(0) || latinUtf16(1))
+        return {TextCut::Utf16};
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul < 0)
+        return {};
+    // The line the NUL byte stands on, counting line ends as the loader cuts them.
+    int line = 1;
+    for (qsizetype i = 0; i < nul; ++i) {
+        if (bytes[i] == '\r') {
+            ++line;
+            if (i + 1 < nul && bytes[i + 1] == '\n')
+                ++i;
+        } else if (bytes[i] == '\n') {
+            ++line;
+        }
+    }
+    return {TextCut::Nul, line, bytes.size() - nul - 1};
+}
 
 int CheckReport::exitStatus(bool strict) const
 {
@@ -1055,8 +1111,10 @@ std::string formatFinding(const Finding &finding)
 
 namespace {
 
-std::string jsonString(const std::string &text)
+std::string jsonString(const std::string &bytes)
 {
+    // Every JSON line is valid UTF-8: bytes that are not (a disc's Windows-1252) as the screen reads them.
+    const std::string text = fromQString(toDisplay(bytes));
     std::string out = "\"";
     for (char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -1106,6 +1164,12 @@ std::string formatSummary(const CheckReport &report, bool strict)
     std::string text = std::to_string(errors) + " error(s), " + std::to_string(warnings) + " warning(s): ";
     if (report.exitStatus() == 2)
         return text + "no catalogue";
+    // Links a disc can't carry stop the pack, not the launcher.
+    const auto unpackable
+        = [](const Finding &f) { return f.severity == Severity::Error && f.code.starts_with("link-"); };
+    const bool packOnly = std::count_if(report.findings.begin(), report.findings.end(), unpackable) == errors;
+    if (errors > 0 && packOnly)
+        return text + "autorun-pack can't make a disc of the folder as it is";
     if (errors > 0)
         return text + "the launcher shows an error or stops loading";
     text += "the launcher loads and shows everything";

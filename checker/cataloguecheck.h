@@ -8,6 +8,8 @@
 
 #include "checker/kitfonts.h"
 
+#include <QByteArray>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,23 @@ struct CheckReport
 /// Checks folder/install.lis (found without regard to letter case, as the launcher does).
 /// Findings less severe than `least` are not kept: a large catalogue has notes on every item.
 CheckReport CheckCatalogue(const std::string &folder, Severity least = Severity::Note);
+
+/// How a text the launcher reads line by line (install.lis, the branding index) is cut short
+/// without a word: saved as UTF-16 (its first NUL byte ends it), or holding a NUL byte, which
+/// ends the text (`line`: the NUL's line, from 1; `rest`: the bytes after it).
+struct TextCut
+{
+    enum Kind
+    {
+        None,
+        Utf16,
+        Nul
+    } kind
+        = None;
+    int line = 0;
+    qsizetype rest = 0;
+};
+TextCut textCut(const QByteArray &bytes);
 
 const char *severityName(Severity severity);
 /// One line for people: "install.lis:12: warning: ..." (the line number left out when 0; the

@@ -13,9 +13,11 @@
 #include "checker/brandingcheck.h"
 #include "checker/pack.h"
 #include "checker/preview.h"
+#include "checker/terminaltext.h"
 #include "launcher/branding.h"
 #include "launcher/catalogue.h"
 #include "platform/app/runtimedir.h"
+#include "platform/text/bytes.h"
 #include "platform/text/languages.h"
 
 #include <QApplication>
@@ -35,10 +37,12 @@ const char Usage[] = "usage: autorun-check [--all] [--json] [--strict] [--previe
 const char Help[] = R"(
 Tells what the launcher will make of the disc folder FOLDER (default: the current folder):
 it reads install.lis as the launcher does, through the same loader and readers, and lists
-one finding per line with the catalogue's line number, then the disc's own branding when it
+one finding per line with the catalogue's line number (and the folder's links and names a
+disc can't carry as they are, by their names), then the disc's own branding when it
 carries one (autorun-branding: "branding: ..." lines, one per piece, the launcher's own piece
 where the disc gives none or one the launcher leaves out), then a summary line:
-  error    the launcher shows an error box, or stops loading the catalogue
+  error    the launcher shows an error box, or stops loading the catalogue, or (a link
+           out of the folder) autorun-pack can't make a disc of it
   warning  it works, but probably not as meant, or not on every system
   note     how the launcher takes a line, a file or an address; nothing to mend
 
@@ -46,7 +50,8 @@ Options:
   --all            list the notes too
   --json           one JSON object per line instead of text: each finding as
                    {"line":12,"severity":"warning","code":"...","message":"..."} (with
-                   "file":"autorun-branding/branding.txt" for the branding's), the branding
+                   "file":"..." for a finding about another file than install.lis: the
+                   branding's index, a link, a name), the branding
                    as {"branding":{"banner":[{"picture":"banner-01.bmp","width":468,
                    "height":60,"address":"..."}],"aboutText":"...","aboutUrl":"...",
                    "aboutPicture":"..."}} ("" or [] for the launcher's own), then the
@@ -189,7 +194,8 @@ int main(int argc, char **argv)
             for (const QString &file : preview.files)
                 std::fprintf(pages, "preview: %s\n", qPrintable(file));
             for (const QString &error : preview.errors)
-                std::fprintf(pages, "preview: the launcher showed the error \"%s\"\n", qPrintable(error));
+                std::fprintf(
+                    pages, "preview: the launcher showed the error \"%s\"\n", escapedText(fromQString(error)).c_str());
             if (!preview.ok) {
                 std::fprintf(stderr, "autorun-check: could not write the preview into %s\n", qPrintable(outdir));
                 return 1;

@@ -1,6 +1,9 @@
 #include "checker/pack.h"
 
+#include "checker/copyfile.h"
+#include "checker/disctree.h"
 #include "checker/kitfonts.h"
+#include "checker/terminaltext.h"
 #include "platform/shell/linuxshell.h"
 #include "platform/text/bytes.h"
 #include "platform/text/paths.h"
@@ -14,18 +17,23 @@
 
 #include <elf.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -211,6 +219,132 @@ std::string interpreterOf(const std::string &file)
     return {};
 }
 
+// The folder for temporary files, as the C++ library chooses it: the first of TMPDIR, TMP,
+// TEMP and TEMPDIR that is set, else /tmp.
+std::string temporaryFolder()
+{
+    for (const char *variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        if (const char *value = std::getenv(variable); value && *value)
+            return value;
+    }
+    return "/tmp";
+}
+
+// What a pack in progress has made (its temporary folders, OUTPUT when it made it, a partial
+// image), removed when the pack is interrupted by SIGINT (Ctrl+C), SIGTERM or SIGHUP, and the
+// program it runs (xorriso) ended with it. A signal handler may do next to nothing: it wakes a
+// thread of its own, which removes them and ends the program by the same signal.
+int g_interruptPipe[2] = {-1, -1};
+std::atomic<bool> g_interrupted = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets it");
+std::mutex g_interruptMutex;
+std::vector<fs::path> g_interruptPaths;
+pid_t g_interruptChild = 0;
+
+void onInterrupt(int signal)
+{
+    g_interrupted = true;
+    const auto byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_interruptPipe[1], &byte, 1);
+}
+
+void removeWhenInterrupted()
+{
+    unsigned char signal = 0;
+    while (::read(g_interruptPipe[0], &signal, 1) != 1) {
+        if (errno != EINTR)
+            return;
+    }
+    {
+        const std::lock_guard lock(g_interruptMutex);
+        if (g_interruptChild > 0)
+            ::kill(g_interruptChild, signal);
+        for (const fs::path &path : g_interruptPaths) {
+            // The pack goes on writing until the signal ends it: what it adds meanwhile is removed
+            // on the next attempt.
+            std::error_code error;
+            for (int attempt = 0; attempt < 10 && fs::exists(fs::symlink_status(path, error)); ++attempt)
+                fs::remove_all(path, error);
+        }
+    }
+    ::signal(signal, SIG_DFL);
+    ::kill(::getpid(), signal);
+}
+
+// An interrupted pack goes no further (it would say a failure that is only the removal's):
+// it waits for the thread that removes what it made to end the program.
+void stopIfInterrupted()
+{
+    while (g_interrupted)
+        ::pause();
+}
+
+// The paths one pack registers for removal on an interruption, for as long as it runs.
+class RemovedOnInterrupt
+{
+public:
+    RemovedOnInterrupt() = default;
+    RemovedOnInterrupt(const RemovedOnInterrupt &) = delete;
+    RemovedOnInterrupt &operator=(const RemovedOnInterrupt &) = delete;
+    ~RemovedOnInterrupt()
+    {
+        for (const fs::path &path : m_paths)
+            keep(path);
+    }
+    void add(const fs::path &path)
+    {
+        const std::lock_guard lock(g_interruptMutex);
+        g_interruptPaths.push_back(path);
+        m_paths.push_back(path);
+    }
+    void keep(const fs::path &path)
+    {
+        const std::lock_guard lock(g_interruptMutex);
+        const auto found = std::find(g_interruptPaths.begin(), g_interruptPaths.end(), path);
+        if (found != g_interruptPaths.end())
+            g_interruptPaths.erase(found);
+    }
+
+private:
+    std::vector<fs::path> m_paths;
+};
+
+// The image moved into OUTPUT's folder from another file system: copied there under a fresh,
+// unpredictable name (mkostemp creates it with O_EXCL, so a file or link someone else put at
+// that name makes it fail, never a write through it), then renamed over OUTPUT within that
+// folder, which replaces OUTPUT and never writes through it.
+std::string placeImage(const fs::path &image, const fs::path &output, RemovedOnInterrupt &removed)
+{
+    std::string partial = (output.parent_path() / ("." + output.filename().string() + ".XXXXXX")).string();
+    const int out = ::mkostemp(partial.data(), O_CLOEXEC);
+    if (out < 0)
+        return "cannot write in " + output.parent_path().string() + ": " + std::strerror(errno);
+    removed.add(partial);
+    const int in = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = in < 0 ? errno : copyOpenFile(in, out);
+    if (in >= 0)
+        ::close(in);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (error == 0 && ::fchmod(out, 0666 & ~mask) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(out) != 0)
+        error = errno;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(partial.c_str(), output.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(partial.c_str());
+    removed.keep(partial);
+    if (error == ENOSPC || error == EDQUOT)
+        return "no space left on OUTPUT's disk (copying the image to " + output.string()
+            + "): make room on OUTPUT's disk and pack again; nothing was written";
+    if (error != 0)
+        return "cannot write " + output.string() + ": " + std::strerror(error);
+    return {};
+}
+
 // Runs program with arguments (never through a shell); the exit status, its output in `out`
 // and its error output in `err`; -1 when it cannot be started or does not end.
 int run(const std::string &program, const QStringList &arguments, QByteArray *out, QByteArray *err)
@@ -221,7 +355,18 @@ int run(const std::string &program, const QStringList &arguments, QByteArray *ou
         environment.remove(QString::fromLatin1(name));
     process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(program), arguments);
-    if (!process.waitForStarted(-1) || !process.waitForFinished(-1))
+    if (!process.waitForStarted(-1))
+        return -1;
+    {
+        const std::lock_guard lock(g_interruptMutex);
+        g_interruptChild = static_cast<pid_t>(process.processId());
+    }
+    const bool finished = process.waitForFinished(-1);
+    {
+        const std::lock_guard lock(g_interruptMutex);
+        g_interruptChild = 0;
+    }
+    if (!finished)
         return -1;
     if (out)
         *out = process.readAllStandardOutput();
@@ -272,8 +417,32 @@ std::string listLibraries(const std::string &loader, const std::string &file, st
 
 void copyFile(const fs::path &from, const fs::path &to, fs::perms mode)
 {
-    fs::copy_file(from, to);
-    fs::permissions(to, mode);
+    copyFileBytes(from, to, static_cast<mode_t>(mode));
+}
+
+// SOURCE's files into `to` (an existing folder): files and folders as they are, links as the
+// file or folder they name (checkPack has refused links that lead out of SOURCE or into a
+// loop). Every folder stays the packer's to write and remove; the disc is read-only anyway.
+void copyTree(const fs::path &from, const fs::path &to)
+{
+    std::error_code error;
+    for (auto entry = fs::directory_iterator(from, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        const fs::path target = to / entry->path().filename();
+        struct stat info;
+        if (::stat(entry->path().c_str(), &info) != 0)
+            throw fs::filesystem_error("copy", entry->path(), target, std::error_code(errno, std::generic_category()));
+        if (S_ISDIR(info.st_mode)) {
+            if (::mkdir(target.c_str(), S_IRWXU) != 0)
+                throw fs::filesystem_error("create", target, std::error_code(errno, std::generic_category()));
+            copyTree(entry->path(), target);
+            fs::permissions(target, fs::perms(info.st_mode & 0777) | fs::perms::owner_all);
+        } else {
+            copyFileBytes(entry->path(), target, info.st_mode & 0777);
+        }
+    }
+    if (error)
+        throw fs::filesystem_error("copy", from, to, error);
 }
 
 constexpr fs::perms ReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -346,7 +515,7 @@ std::vector<std::string> addFallbackFonts(
 std::string layOut(const fs::path &source, const fs::path &tree, const KitParts &parts, bool windows,
     const std::string &label, const std::vector<ScriptGap> &gaps, std::vector<std::string> *log)
 {
-    fs::copy(source, tree, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    copyTree(source, tree);
 
     const std::string loader = interpreterOf(parts.launcher);
     if (loader.empty())
@@ -406,13 +575,8 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
         copyFile(font, kit / "fonts" / font.filename(), Data);
     std::vector<std::string> fontLog;
     const std::vector<std::string> fallbacks = addFallbackFonts(kit / "fonts", gaps, &fontLog);
-    {
-        std::ofstream conf(kit / "fonts.conf", std::ios::binary);
-        conf << fontsConf("  <dir prefix=\"relative\">fonts</dir>\n", fallbacks);
-        if (!conf.flush())
-            return "cannot write " + (kit / "fonts.conf").string();
-    }
-    fs::permissions(kit / "fonts.conf", Data);
+    writeNewFile(kit / "fonts.conf", fontsConf("  <dir prefix=\"relative\">fonts</dir>\n", fallbacks),
+        static_cast<mode_t>(Data));
     copyFile(parts.start, tree / RootProgram, Program);
     for (const fs::directory_entry &entry : fs::recursive_directory_iterator(kit)) {
         if (entry.is_directory())
@@ -424,13 +588,7 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
     if (windows) {
         // Not a Linux program: no execute permission.
         copyFile(parts.windows, tree / WindowsProgram, Data);
-        {
-            std::ofstream inf(tree / WindowsAutorun, std::ios::binary);
-            inf << autorunInf(label);
-            if (!inf.flush())
-                return "cannot write " + (tree / WindowsAutorun).string();
-        }
-        fs::permissions(tree / WindowsAutorun, Data);
+        writeNewFile(tree / WindowsAutorun, autorunInf(label), static_cast<mode_t>(Data));
         wrote += std::string(", ") + WindowsProgram + ", " + WindowsAutorun;
     }
     if (log) {
@@ -441,23 +599,27 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
 }
 
 // A file system failure as the author reads it: what could not be done, to which file, why and
-// what to try (the library's own text names the call, not the problem).
-std::string describe(const fs::filesystem_error &failure)
+// what to try (the library's own text names the call, not the problem). `disk`: the disk the
+// disc is laid out on, "OUTPUT's disk" or the temporary folder's.
+std::string describe(const fs::filesystem_error &failure, const std::string &disk)
 {
-    std::string text = "could not lay out the disc: ";
     const std::string call = failure.what();
+    std::string doing;
     if (call.find("copy") != std::string::npos)
-        text += "copying " + failure.path1().string() + " to " + failure.path2().string();
+        doing = "copying " + failure.path1().string() + " to " + failure.path2().string();
     else if (call.find("create") != std::string::npos)
-        text += "creating " + failure.path1().string();
+        doing = "creating " + failure.path1().string();
     else if (call.find("permissions") != std::string::npos)
-        text += "setting the permissions of " + failure.path1().string();
+        doing = "setting the permissions of " + failure.path1().string();
+    else if (!failure.path1().empty())
+        doing = "writing " + failure.path1().string();
     else
-        text += "writing " + failure.path1().string();
-    text += " failed (" + failure.code().message() + "); ";
-    if (failure.code() == std::errc::no_space_on_device)
-        text += "make room on OUTPUT's disk and pack again";
-    else if (failure.code() == std::errc::permission_denied || failure.code() == std::errc::read_only_file_system)
+        doing = "writing the disc";
+    if (failure.code() == std::errc::no_space_on_device || failure.code().value() == EDQUOT)
+        return "no space left on " + disk + " (" + doing + "): make room on " + disk
+            + " and pack again; nothing was written";
+    std::string text = "could not lay out the disc: " + doing + " failed (" + failure.code().message() + "); ";
+    if (failure.code() == std::errc::permission_denied || failure.code() == std::errc::read_only_file_system)
         text += "check that every file in SOURCE can be read and OUTPUT can be written, then pack again";
     else
         text += "check SOURCE and OUTPUT and pack again; nothing was written";
@@ -521,11 +683,20 @@ std::string checkPack(const PackOptions &options)
         const fs::file_type type = entry->symlink_status(error).type();
         if (!error && type != fs::file_type::regular && type != fs::file_type::directory
             && type != fs::file_type::symlink)
-            return "SOURCE holds " + entry->path().string()
+            return "SOURCE holds " + escapedText(entry->path().string())
                 + ", which is neither a file nor a folder (a pipe, socket or device): remove it from SOURCE";
     }
     if (error)
         return "cannot read SOURCE: " + error.message();
+    // A disc carries no links: each is packed as what it names, which must be in SOURCE.
+    const DiscTree files = readDiscTree(source.string());
+    for (const DiscLink &link : files.links) {
+        if (const std::string problem = linkProblem(link); !problem.empty())
+            return "SOURCE holds the link " + escapedText(link.name) + ", which " + escapedText(problem)
+                + ": a disc can't carry it; put the file or folder itself in its place";
+    }
+    if (!files.error.empty())
+        return "cannot read SOURCE: " + escapedText(files.error);
 
     const fs::path output = cleanPath(options.output);
     const fs::path parent = output.parent_path();
@@ -554,6 +725,10 @@ std::string checkPack(const PackOptions &options)
     }
     if (!writable(parent) && !(fs::is_directory(status) && writable(output)))
         return "cannot write in " + parent.string() + ": it is read-only";
+    if (const std::string temporaries = temporaryFolder(); isIso(output) && !fs::is_directory(temporaries, error))
+        return "the temporary folder " + temporaries
+            + ", where the image is made first, is not a folder: set TMPDIR to a folder with room for the image, or "
+              "unset it";
     if (const std::string branding = checkBranding(options.branding); !branding.empty())
         return branding + ". Nothing was written.";
     return {};
@@ -587,6 +762,25 @@ std::string useKitFonts()
         return {};
     FcConfigDestroy(config);
     return "fontconfig did not take the kit's font configuration";
+}
+
+void removeTemporariesOnInterrupt()
+{
+    if (g_interruptPipe[0] >= 0 || ::pipe2(g_interruptPipe, O_CLOEXEC) != 0)
+        return;
+    std::thread(removeWhenInterrupted).detach();
+    struct sigaction action
+    {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the caller has ignored (nohup, a background job) stays ignored.
+        struct sigaction before
+        {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
+    }
 }
 
 std::string pack(const PackOptions &options, const KitParts &parts, std::vector<std::string> *log)
@@ -625,22 +819,28 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
     }
 
     // The disc is laid out aside: for a folder inside OUTPUT (created when missing), moved up
-    // when complete; for an image in a temporary folder.
+    // when complete; for an image in a temporary folder. An interruption removes it.
     bool created = false;
     fs::path tree;
+    const std::string temporaries = temporaryFolder();
+    const std::string disk
+        = iso ? "the disk of the temporary folder " + temporaries + " (TMPDIR)" : std::string("OUTPUT's disk");
+    RemovedOnInterrupt removed;
     try {
         if (!iso) {
             created = fs::create_directory(output);
+            if (created)
+                removed.add(output);
             std::string pattern = (output / ".autorun-pack-XXXXXX").string();
             if (!mkdtemp(pattern.data()))
-                throw fs::filesystem_error(
-                    "cannot create a folder in OUTPUT", output, std::error_code(errno, std::generic_category()));
+                throw fs::filesystem_error("create", pattern, std::error_code(errno, std::generic_category()));
             tree = pattern;
+            removed.add(tree);
         } else {
-            std::string pattern = (fs::temp_directory_path() / "autorun-pack-XXXXXX").string();
+            std::string pattern = (fs::path(temporaries) / "autorun-pack-XXXXXX").string();
             if (!mkdtemp(pattern.data()))
-                throw fs::filesystem_error(
-                    "cannot create a temporary folder", std::error_code(errno, std::generic_category()));
+                throw fs::filesystem_error("create", pattern, std::error_code(errno, std::generic_category()));
+            removed.add(pattern);
             tree = fs::path(pattern) / "disc";
             fs::create_directory(tree);
         }
@@ -649,7 +849,7 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
         if (problem.empty())
             writeBranding(options.branding, tree, log);
     } catch (const fs::filesystem_error &failure) {
-        problem = describe(failure);
+        problem = describe(failure, disk);
     }
 
     const fs::path temporary = iso ? tree.parent_path() : tree;
@@ -664,20 +864,13 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
             nullptr, &err);
         if (status != 0) {
             problem = "xorriso could not write the image: " + err.trimmed().toStdString();
+            if (err.contains("No space left"))
+                problem += "; make room on " + disk + " (or set TMPDIR to a folder on a disk with room) and pack again";
         } else {
-            // Moved into place whole (a copy when the temporary folder is on another file system).
+            // Moved into place whole; from another file system, copied beside OUTPUT first.
             fs::rename(image, output, error);
-            if (error) {
-                error.clear();
-                const fs::path partial = output.parent_path() / ("." + output.filename().string() + ".partial");
-                fs::copy_file(image, partial, fs::copy_options::overwrite_existing, error);
-                if (!error)
-                    fs::rename(partial, output, error);
-                if (error) {
-                    fs::remove(partial);
-                    problem = "cannot write " + output.string() + ": " + error.message();
-                }
-            }
+            if (error)
+                problem = placeImage(image, output, removed);
             if (problem.empty() && log)
                 log->push_back(
                     "wrote " + output.string() + " (" + megabytes(fs::file_size(output)) + ", label " + label + ")");
@@ -699,6 +892,9 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
             log->push_back("wrote " + output.string() + " (" + megabytes(treeSize(output)) + ")");
         }
     }
+    stopIfInterrupted();
+    if (problem.empty())
+        removed.keep(output); // complete: an interruption from here on leaves it
     if (!tree.empty())
         fs::remove_all(temporary, error);
     if (!problem.empty() && created)

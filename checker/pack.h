@@ -54,6 +54,10 @@ std::string checkPack(const PackOptions &options);
 /// an empty string, or what failed (the process keeps the host's configuration).
 std::string useKitFonts();
 
+/// From now on, an interrupted pack (SIGINT, SIGTERM, SIGHUP) removes what it has made before
+/// the program ends by that signal. For the program that packs; call once, before pack().
+void removeTemporariesOnInterrupt();
+
 /// Packs; returns an empty string on success, otherwise the error (and nothing is written).
 /// A `parts.windows` that exists but is not a Windows program is an error. Progress lines go
 /// to `log`: what the disc holds, and whether it is for Linux alone.

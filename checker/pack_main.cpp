@@ -182,6 +182,7 @@ int main(int argc, char *argv[])
 
     std::vector<std::string> log;
     std::string error;
+    removeTemporariesOnInterrupt();
     try {
         error = pack(options, parts, &log);
     } catch (const std::bad_alloc &) {

@@ -1,12 +1,12 @@
 #include "checker/packbranding.h"
 
+#include "checker/copyfile.h"
 #include "launcher/branding.h"
 #include "platform/richtext/richtext.h"
 #include "platform/text/bytes.h"
 #include "platform/text/languages.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -28,8 +28,7 @@ std::string addressProblem(const std::string &address)
 
 void copyInto(const fs::path &from, const fs::path &to)
 {
-    fs::copy_file(from, to);
-    fs::permissions(to, Data);
+    copyFileBytes(from, to, static_cast<mode_t>(Data));
 }
 
 std::string number(std::size_t n)
@@ -131,13 +130,7 @@ void writeBranding(const BrandingOptions &options, const fs::path &tree, std::ve
         said.push_back("the language of install.lis (" + options.language + ")");
     }
     const fs::path indexPath = folder / kBrandingIndex;
-    {
-        std::ofstream out(indexPath, std::ios::binary);
-        out << index;
-        if (!out.flush())
-            throw fs::filesystem_error("cannot write", indexPath, std::make_error_code(std::errc::io_error));
-    }
-    fs::permissions(indexPath, Data);
+    writeNewFile(indexPath, index, static_cast<mode_t>(Data));
     if (log) {
         std::string line = std::string("branding: ") + kBrandingFolder + "/ with ";
         for (std::size_t i = 0; i < said.size(); ++i)

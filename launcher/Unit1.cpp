@@ -489,14 +489,6 @@ QString rowAccessibleName(const std::string &title, const std::string &descripti
     return t + QStringLiteral(", ") + d;
 }
 
-bool isAddress(const std::string &moreinfo)
-{
-    // "HTTPS:" and "MAILTO:" as well: a secure web address or a mail address opened as a file
-    // in the disc's folder opens nothing, while a document's link to either opens it.
-    const std::string prefix = UpperCase(std::string_view(moreinfo).substr(0, 7));
-    return prefix.starts_with("HTTP:") || prefix.starts_with("HTTPS:") || prefix == "MAILTO:";
-}
-
 void TForm1::executesetup2()
 {
     const Titemrecord &x = selectedItem();
@@ -512,8 +504,8 @@ void TForm1::moreinfosetup()
     const Titemrecord &x = selectedItem();
     if (x.moreinfo.empty())
         return;
-    const std::string target = isAddress(x.moreinfo) ? x.moreinfo : DiscPath(basepath, x.moreinfo);
-    ShellLaunch(target, "", "", 0); // SW_HIDE: More Info hands the shell 0, not Install's 5
+    ShellLaunch(
+        moreInfoTarget(basepath, x.moreinfo), "", "", 0); // SW_HIDE: More Info hands the shell 0, not Install's 5
 }
 
 void TForm1::RichEdit1LinkClick(QObject *, const std::string &href)

@@ -25,10 +25,6 @@
 
 #include <functional>
 
-/// True when a More Info value is an address, handed to the shell as written: it begins with
-/// "HTTP:", "HTTPS:" or "MAILTO:" in any letter case. Anything else names a file in the disc's folder.
-bool isAddress(const std::string &moreinfo);
-
 /// Where a list row's description begins in its cell: 10 pixels in from the picture's side, so
 /// right to left the text (textWidth wide, as TCanvas::TextRectWidth measures it) ends 10 pixels
 /// left of the cell's right edge and a text too long for the cell is cut at its left edge.

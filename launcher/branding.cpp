@@ -38,6 +38,14 @@ std::string brandingTextError(QByteArray bytes, QByteArray *text)
     return {};
 }
 
+// A branding file is read only where it really is in the branding folder, and that folder on
+// the disc: a link may not show a file from elsewhere on the machine.
+bool withinBranding(const std::string &basepath, const std::string &file)
+{
+    const std::string folder = DiscPath(basepath, kBrandingFolder);
+    return RealPathWithin(folder, basepath) && RealPathWithin(file, folder);
+}
+
 class IndexReader
 {
 public:
@@ -88,7 +96,12 @@ private:
             problem(std::string(what) + " " + name + " is outside the branding folder");
             return {};
         }
-        return DiscPath(m_basepath, std::string(kBrandingFolder) + "/" + name);
+        const std::string file = DiscPath(m_basepath, std::string(kBrandingFolder) + "/" + name);
+        if (FileExists(file) && !withinBranding(m_basepath, file)) {
+            problem(std::string(what) + " " + name + " is a link that leads out of the branding folder");
+            return {};
+        }
+        return file;
     }
 
     // True the first time a key is met; a key given again is said and left out.
@@ -312,6 +325,14 @@ DiscBranding ReadDiscBranding(const std::string &basepath)
     if (!FileExists(index))
         return branding;
     branding.present = true;
+    if (!withinBranding(basepath, index)) {
+        const bool folderOnDisc = RealPathWithin(DiscPath(basepath, kBrandingFolder), basepath);
+        branding.problems.push_back({0,
+            std::string(folderOnDisc ? "is a link that leads out of the branding folder"
+                                     : "is in a branding folder that is a link leading off the disc")
+                + ": the built-in banner and About box are shown"});
+        return branding;
+    }
     std::string bytes;
     if (!ReadRegularFile(index, bytes, kBrandingIndexLimit)) {
         branding.problems.push_back({0,

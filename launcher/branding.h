@@ -11,7 +11,8 @@
 //   about-picture = logo.bmp                            shown instead of the program's icon
 //   language = de                                       the language install.lis is written in
 //
-// File names are relative to the branding folder and may not climb above it; a banner line's
+// File names are relative to the branding folder and may not climb above it; nor may a link
+// lead a file (the index too) out of it, or the folder off the disc. A banner line's
 // address is its last word. Addresses are web or mail addresses (http:, https:, mailto:, in
 // any letter case), nothing else. The index is read within kBrandingIndexLimit; each file it
 // names is read and decoded once, however many lines name it (in whatever letter case), and

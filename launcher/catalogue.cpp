@@ -175,6 +175,19 @@ Titemrecord &TCatalogue::item(std::int64_t index) const
     return *items[static_cast<std::size_t>(index)];
 }
 
+bool isAddress(const std::string &moreinfo)
+{
+    // "HTTPS:" and "MAILTO:" as well: a secure web address or a mail address opened as a file
+    // in the disc's folder opens nothing, while a document's link to either opens it.
+    const std::string prefix = UpperCase(std::string_view(moreinfo).substr(0, 7));
+    return prefix.starts_with("HTTP:") || prefix.starts_with("HTTPS:") || prefix == "MAILTO:";
+}
+
+std::string moreInfoTarget(const std::string &basepath, const std::string &moreinfo)
+{
+    return isAddress(moreinfo) ? moreinfo : DiscPath(basepath, moreinfo);
+}
+
 std::string CataloguePath(const std::string &basepath)
 {
     return DiscPath(basepath, "install.lis");

@@ -48,6 +48,13 @@ struct TCatalogue
     Titemrecord &item(std::int64_t index) const;
 };
 
+/// True when a More Info value is an address, handed to the shell as written: it begins with
+/// "HTTP:", "HTTPS:" or "MAILTO:" in any letter case. Anything else names a file in the disc's folder.
+bool isAddress(const std::string &moreinfo);
+/// What More Info hands the shell: an address as written, otherwise the file in basepath's folder
+/// (DiscPath). The launcher acts on it and the checker reports it.
+std::string moreInfoTarget(const std::string &basepath, const std::string &moreinfo);
+
 /// Full path of the catalogue in basepath: "install.lis", found without regard to letter case.
 std::string CataloguePath(const std::string &basepath);
 

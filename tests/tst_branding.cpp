@@ -1,7 +1,8 @@
 // A disc's own branding as the launcher reads it from autorun-branding: each piece taken or
 // left out on its own (missing, damaged or oversized files, addresses that are no web or mail
-// address, names outside the folder), the index found in any letter case, and what is said
-// about each line left out; each file read once, and all of them within the branding's bounds.
+// address, names outside the folder or linked out of it), the index found in any letter case,
+// and what is said about each line left out; each file read once, and all of them within the
+// branding's bounds.
 
 #include "launcher/branding.h"
 
@@ -55,6 +56,8 @@ private slots:
     void picturesKeptWithinTheirBound();
     void addresses_data();
     void addresses();
+    void linksLeadingOutOfTheFolderAreNotRead_data();
+    void linksLeadingOutOfTheFolderAreNotRead();
 };
 
 void tst_Branding::piecesTakenOrLeftOut_data()
@@ -328,3 +331,76 @@ void tst_Branding::addresses()
 
 QTEST_MAIN(tst_Branding)
 #include "tst_branding.moc"
+
+// clang-format off
+void tst_Branding::linksLeadingOutOfTheFolderAreNotRead_data()
+{
+    // Each link: "name in the disc -> target", the target "@..." in a folder off the disc,
+    // otherwise in the disc's own folder.
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QByteArray>("index"); // empty: the index is one of the links
+    QTest::addColumn<QString>("aboutText");
+    QTest::addColumn<int>("bannerPictures");
+    QTest::addColumn<QList<int>>("problemLines");
+    const QByteArray both = "about-text = about.rtf\nbanner = red.bmp https://a.example/\n";
+    QTest::newRow("About text linked to a file elsewhere")
+        << QStringList {"autorun-branding/about.rtf -> @secret.rtf"} << QByteArray("about-text = about.rtf\n")
+        << "" << 0 << QList<int> {1};
+    QTest::newRow("picture linked to a file elsewhere")
+        << QStringList {"autorun-branding/red.bmp -> @red.bmp"} << QByteArray("banner = red.bmp https://a.example/\n")
+        << "" << 0 << QList<int> {1};
+    QTest::newRow("a name through a linked folder")
+        << QStringList {"autorun-branding/more -> @"} << QByteArray("about-text = more/secret.rtf\n")
+        << "" << 0 << QList<int> {1};
+    QTest::newRow("the index linked to a file elsewhere")
+        << QStringList {"autorun-branding/branding.txt -> @branding.txt"} << QByteArray()
+        << "" << 0 << QList<int> {0};
+    QTest::newRow("the folder linked to a folder elsewhere")
+        << QStringList {"autorun-branding -> @"} << QByteArray()
+        << "" << 0 << QList<int> {0};
+    QTest::newRow("links within the folder are followed")
+        << QStringList {"autorun-branding/about.rtf -> autorun-branding/real.rtf",
+                        "autorun-branding/red.bmp -> autorun-branding/pics/red.bmp"}
+        << both << "about.rtf" << 1 << QList<int> {};
+}
+// clang-format on
+
+void tst_Branding::linksLeadingOutOfTheFolderAreNotRead()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QByteArray, index);
+    QFETCH(QString, aboutText);
+    QFETCH(int, bannerPictures);
+    QFETCH(QList<int>, problemLines);
+    // Elsewhere on the machine: files a disc must not show.
+    TestDisc elsewhere;
+    const QByteArray outsideIndex = "about-text = secret.rtf\nbanner = red.bmp https://a.example/\n";
+    elsewhere.write("secret.rtf", "{\\rtf1\\ansi private\\par}");
+    elsewhere.write("branding.txt", outsideIndex);
+    elsewhere.bitmap("red.bmp", QSize(20, 10), Qt::red);
+    TestDisc disc;
+    disc.write("autorun-branding/real.rtf", "{\\rtf1\\ansi Our disc\\par}");
+    disc.bitmap("autorun-branding/pics/red.bmp", QSize(20, 10), Qt::red);
+    if (!index.isEmpty())
+        disc.write("autorun-branding/branding.txt", index);
+    for (const QString &link : links) {
+        const QString name = link.section(" -> ", 0, 0);
+        const QString target = link.section(" -> ", 1);
+        const QString path = target.startsWith('@') ? elsewhere.filePath(target.mid(1)) : disc.filePath(target);
+        if (name == "autorun-branding")
+            QVERIFY(QDir(disc.filePath(name)).removeRecursively());
+        QVERIFY2(QFile::link(path, disc.filePath(name)), qPrintable(name));
+    }
+
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    QVERIFY(branding.present);
+    QCOMPARE(QString::fromStdString(branding.aboutTextFile), aboutText);
+    QVERIFY(!branding.aboutText.contains("private"));
+    QCOMPARE(int(branding.banner.size()), bannerPictures);
+    QList<int> lines;
+    for (const BrandingProblem &problem : branding.problems) {
+        lines << problem.line;
+        QVERIFY2(QString::fromStdString(problem.message).contains("link"), problem.message.c_str());
+    }
+    QCOMPARE(lines, problemLines);
+}

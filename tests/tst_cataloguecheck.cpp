@@ -2,6 +2,8 @@
 // its line, and the exit status the launcher's behaviour calls for.
 
 #include "checker/cataloguecheck.h"
+
+#include "checker/brandingcheck.h"
 #include "tests/testdisc.h"
 
 #include <QDir>
@@ -57,6 +59,9 @@ private slots:
     void leastSeverityLeavesOutOnlyWhatIsLessSevere();
     void missingCatalogueIsStatus2();
     void jsonLinesAreValidJson();
+    void textSavedAsUtf16IsSaidFirst_data();
+    void textSavedAsUtf16IsSaidFirst();
+    void brandingReachesTheTerminalEscaped();
     void summarySaysCountsAndStatus_data();
     void summarySaysCountsAndStatus();
     void demoDiscLoadsWhole();
@@ -125,6 +130,27 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus_data()
                                                     << "script:http:/example.com/a" << 5 << "web-address" << 0;
     QTest::newRow("empty tab before a stop") << QByteArray("0,M,A\n0,M,B\n1\n2,RTF,a.rtf\n2,PICTURE,gone.bmp\n")
                                              << "" << 1 << "empty-tab" << 1;
+    // Links: packed as what they name when that is on the disc, an error when it is not.
+    QTest::newRow("link to a file elsewhere") << ok + "2,MOREINFO,docs\\notes.rtf\n" << "linkout:docs/notes.rtf"
+                                              << 0 << "link-outside-disc" << 1;
+    QTest::newRow("link to a folder elsewhere") << ok + "2,MOREINFO,docs\\notes.rtf\n" << "linkout:docs" << 0
+                                                << "link-outside-disc" << 1;
+    QTest::newRow("link named by nothing, elsewhere") << ok << "linkout:stray.txt" << 0 << "link-outside-disc" << 1;
+    QTest::newRow("link within the disc") << QByteArray("0,M,T\n1\n2,RTF,b.rtf\n") << "linkin:b.rtf" << 0 << "link"
+                                          << 0;
+    QTest::newRow("link to nothing") << ok << "dangling:gone.rtf" << 0 << "link-to-nothing" << 1;
+    QTest::newRow("link to a folder that holds it") << ok << "loop:docs/up" << 0 << "link-loop" << 1;
+    // Names Windows reads as one.
+    QTest::newRow("names differ only in case") << ok << "caseclash:docs/Doc.rtf" << 0 << "letter-case-clash" << 0;
+    QTest::newRow("autorun.inf with a dot") << ok << "text:autorun.inf." << 0 << "windows-kit-name" << 0;
+    QTest::newRow("AUTORUN.INF with a blank") << ok << "text:AUTORUN.INF " << 0 << "windows-kit-name" << 0;
+    QTest::newRow("autorun.exe with a dot") << ok << "text:autorun.exe." << 0 << "windows-kit-name" << 0;
+    // A catalogue saved by Notepad in Windows-1252, its file's name in UTF-8 as a disc gives it.
+    QTest::newRow("Windows-1252 name, UTF-8 file") << QByteArray("0,M,T\n1\n2,RTF,caf\xE9.rtf\n")
+                                                   << QString::fromUtf8("rtf:caf\u00e9.rtf") << 3
+                                                   << "windows-1252-name" << 0;
+    QTest::newRow("Windows-1252 name, no such file") << QByteArray("0,M,T\n1\n2,RTF,caf\xE9.rtf\n") << "" << 3
+                                                     << "missing-document" << 1;
 }
 // clang-format on
 
@@ -137,6 +163,8 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus()
     QFETCH(int, status);
 
     TestDisc disc;
+    TestDisc elsewhere; // a folder of the machine beside the disc
+    elsewhere.write("private.rtf", "{\\rtf1\\ansi private\\par}");
     disc.catalogue(catalogue);
     disc.write("a.rtf", "{\\rtf1\\ansi Hello\\par}");
     if (!extra.isEmpty()) {
@@ -165,6 +193,22 @@ void tst_CatalogueCheck::brokenDiscGivesFindingAndStatus()
             QVERIFY(QDir().mkpath(disc.filePath(name)));
         else if (kind == "fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(disc.filePath(name)).constData(), 0600), 0);
+        else if (kind == "rtf")
+            disc.write(name, "{\\rtf1\\ansi Caf\\'e9\\par}");
+        else if (kind == "linkout") // to a file, or a folder, off the disc
+            QVERIFY(QFile::link(name.endsWith(".rtf") || name.endsWith(".txt") ? elsewhere.filePath("private.rtf")
+                                                                               : elsewhere.filePath(),
+                disc.filePath(name)));
+        else if (kind == "linkin")
+            QVERIFY(QFile::link("a.rtf", disc.filePath(name)));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link("nothing.rtf", disc.filePath(name)));
+        else if (kind == "loop")
+            QVERIFY(QFile::link("..", disc.filePath(name)));
+        else if (kind == "caseclash") {
+            disc.write(name, "one\n");
+            disc.write(name.section('/', 0, -2) + "/" + name.section('/', -1).toLower(), "other\n");
+        }
     }
     // A web address is never looked up as a file in the current folder.
     QDir::setCurrent(disc.filePath());
@@ -442,9 +486,96 @@ void tst_CatalogueCheck::jsonLinesAreValidJson()
 }
 
 // clang-format off
+void tst_CatalogueCheck::textSavedAsUtf16IsSaidFirst_data()
+{
+    QTest::addColumn<QString>("file"); // install.lis, or the branding index
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("code"); // of the first finding
+    QTest::addColumn<int>("line");
+    const QString lis = "install.lis";
+    const QString index = "autorun-branding/branding.txt";
+    const QString text = "0,M,Tools\r\n1\r\n2,RTF,a.rtf\r\n";
+    const QString brand = "about-url = https://a.example/\r\n";
+    const auto utf16 = [](const QString &t, bool big) {
+        QByteArray bytes;
+        for (QChar c : t) {
+            bytes.append(char(big ? c.row() : c.cell()));
+            bytes.append(char(big ? c.cell() : c.row()));
+        }
+        return bytes;
+    };
+    QTest::newRow("catalogue, little-endian with mark") << lis << "\xFF\xFE" + utf16(text, false) << "utf-16" << 0;
+    QTest::newRow("catalogue, big-endian with mark")    << lis << "\xFE\xFF" + utf16(text, true)  << "utf-16" << 0;
+    QTest::newRow("catalogue, without a mark")          << lis << utf16(text, false)              << "utf-16" << 0;
+    QTest::newRow("index, little-endian with mark")     << index << "\xFF\xFE" + utf16(brand, false) << "utf-16" << 0;
+    QTest::newRow("index, without a mark")              << index << utf16(brand, true)             << "utf-16" << 0;
+    QTest::newRow("index, NUL byte")                    << index << QByteArray("# ours\nabout-url = x\0y\n", 23)
+                                                        << "nul-byte" << 2;
+}
+// clang-format on
+
+void tst_CatalogueCheck::textSavedAsUtf16IsSaidFirst()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, code);
+    QFETCH(int, line);
+    TestDisc disc;
+    disc.catalogue("0,M,Tools\r\n1\r\n2,RTF,a.rtf\r\n");
+    disc.write("a.rtf", "{\\rtf1\\ansi Hello\\par}");
+    disc.write(file, bytes);
+    CheckReport report = CheckCatalogue(disc.path());
+    const BrandingReport branding = CheckBranding(disc.path());
+    if (file != "install.lis")
+        report = CheckReport {report.catalogue, branding.findings, {}};
+    QVERIFY2(!report.findings.empty(), qPrintable(file));
+    const Finding &first = report.findings.front();
+    QVERIFY2(first.code == code.toStdString() && first.line == line, qPrintable(describe(report)));
+    if (code == "utf-16") {
+        QVERIFY2(first.message.starts_with("saved as UTF-16: save it as ANSI or UTF-8"), first.message.c_str());
+        // Said once: not again as a NUL byte.
+        QVERIFY(!has(report, 1, "nul-byte"));
+    }
+}
+
+void tst_CatalogueCheck::brandingReachesTheTerminalEscaped()
+{
+    TestDisc disc;
+    disc.catalogue("0,M,Tools\r\n1\r\n2,RTF,a.rtf\r\n");
+    disc.write("a.rtf", "{\\rtf1\\ansi Hello\\par}");
+    disc.bitmap("autorun-branding/red.bmp", QSize(20, 10), Qt::red);
+    // An address that retitles and clears a terminal, a Windows-1252 name of a missing picture.
+    disc.write("autorun-branding/branding.txt",
+        "about-url = https://a.example/\x1B]0;owned\x07\x1B[2J\n"
+        "banner = red.bmp https://b.example/\x1B[2J\n"
+        "banner = caf\xE9\x1B[2J.bmp https://c.example/\n");
+    const BrandingReport branding = CheckBranding(disc.path());
+    QCOMPARE(branding.findings.size(), std::size_t(1));
+    QStringList lines;
+    for (const std::string &piece : branding.pieces)
+        lines << QString::fromStdString(piece);
+    for (const Finding &finding : branding.findings) {
+        lines << QString::fromStdString(formatFinding(finding));
+        QJsonParseError error;
+        const QJsonDocument json
+            = QJsonDocument::fromJson(QByteArray::fromStdString(formatFindingJson(finding)), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY2(json.object().value("message").toString().contains(QString::fromUtf8("caf\u00e9\\x1B[2J.bmp")),
+            qPrintable(json.object().value("message").toString()));
+    }
+    QJsonParseError error;
+    QJsonDocument::fromJson(QByteArray::fromStdString(branding.json), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QString all = lines.join('\n');
+    QVERIFY2(!all.contains(QChar(0x1B)) && !all.contains(QChar(0x07)), qPrintable(all));
+    QVERIFY2(all.contains("About address: https://a.example/\\x1B]0;owned\\x07\\x1B[2J"), qPrintable(all));
+    QVERIFY2(all.contains("opens https://b.example/\\x1B[2J"), qPrintable(all));
+}
+
+// clang-format off
 void tst_CatalogueCheck::summarySaysCountsAndStatus_data()
 {
-    QTest::addColumn<QString>("severities"); // one letter per finding: n, w, e; "-" for no catalogue
+    QTest::addColumn<QString>("severities"); // one letter per finding: n, w, e, l (a link off the disc); "-" for no catalogue
     QTest::addColumn<bool>("strict");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("summary");
@@ -454,6 +585,8 @@ void tst_CatalogueCheck::summarySaysCountsAndStatus_data()
     QTest::newRow("a warning, strict")  << "nw"  << true  << 1 << "0 error(s), 1 warning(s): the launcher loads and shows everything, but --strict counts the warnings as errors";
     QTest::newRow("an error")           << "wew" << false << 1 << "1 error(s), 2 warning(s): the launcher shows an error or stops loading";
     QTest::newRow("no catalogue")       << "-"   << true  << 2 << "no catalogue";
+    QTest::newRow("a link off the disc") << "wl" << false << 1 << "1 error(s), 1 warning(s): autorun-pack can't make a disc of the folder as it is";
+    QTest::newRow("a link and an error") << "le" << false << 1 << "2 error(s), 0 warning(s): the launcher shows an error or stops loading";
 }
 // clang-format on
 
@@ -470,8 +603,10 @@ void tst_CatalogueCheck::summarySaysCountsAndStatus()
     } else {
         report.catalogue = "/disc/install.lis";
         for (const QChar c : severities) {
-            const Severity severity = c == 'e' ? Severity::Error : c == 'w' ? Severity::Warning : Severity::Note;
-            report.findings.push_back({1, severity, "code", "message"});
+            const Severity severity = c == 'e' || c == 'l' ? Severity::Error
+                : c == 'w'                                 ? Severity::Warning
+                                                           : Severity::Note;
+            report.findings.push_back({1, severity, c == 'l' ? "link-outside-disc" : "code", "message"});
         }
     }
     QCOMPARE(report.exitStatus(strict), status);
@@ -482,7 +617,7 @@ void tst_CatalogueCheck::summarySaysCountsAndStatus()
     const QJsonObject record
         = QJsonDocument::fromJson(QByteArray::fromStdString(formatSummaryJson(report, strict)), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(record.value("errors").toInt(), int(severities.count('e')) + (severities == "-"));
+    QCOMPARE(record.value("errors").toInt(), int(severities.count('e') + severities.count('l')) + (severities == "-"));
     QCOMPARE(record.value("warnings").toInt(), int(severities.count('w')));
     QCOMPARE(record.value("status").toInt(), status);
     QCOMPARE(record.value("summary").toString(), text);

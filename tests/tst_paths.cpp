@@ -1,5 +1,6 @@
 // Disc paths: folder of a path, file existence, catalogue names resolved on a disc whose
-// letter case may have changed, and what a document's link opens.
+// letter case may have changed or whose catalogue is in Windows-1252, and what a document's
+// link opens.
 
 #include "platform/text/paths.h"
 #include "tests/testdisc.h"
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 class tst_Paths : public QObject
 {
@@ -19,6 +23,8 @@ private slots:
     void fileExistsOnlyForFiles();
     void discPathResolves_data();
     void discPathResolves();
+    void windows1252NamesFoundByTheirReading_data();
+    void windows1252NamesFoundByTheirReading();
     void linkTargets_data();
     void linkTargets();
 };
@@ -106,6 +112,39 @@ void tst_Paths::discPathResolves()
     const std::string basepath = dir.path().toStdString() + "/";
     QCOMPARE(QByteArray::fromStdString(DiscPath(basepath, name.toStdString())),
         QByteArray::fromStdString(basepath) + resolved);
+}
+
+void tst_Paths::windows1252NamesFoundByTheirReading_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("resolved"); // relative to basepath
+    QTest::addColumn<bool>("byReading");
+    QTest::newRow("UTF-8 file of a Windows-1252 name")
+        << QByteArray("caf\xe9.rtf") << QByteArray("caf\xc3\xa9.rtf") << true;
+    QTest::newRow("and in another letter case")
+        << QByteArray("DOCS\\CAF\xe9.RTF") << QByteArray("docs/caf\xc3\xa9.rtf") << true;
+    QTest::newRow("the bytes' own file first") << QByteArray("na\xefve.rtf") << QByteArray("na\xefve.rtf") << false;
+    QTest::newRow("UTF-8 name as it is") << QByteArray("caf\xc3\xa9.rtf") << QByteArray("caf\xc3\xa9.rtf") << false;
+    QTest::newRow("neither: kept as written") << QByteArray("gone\xe9.rtf") << QByteArray("gone\xe9.rtf") << false;
+}
+
+void tst_Paths::windows1252NamesFoundByTheirReading()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, resolved);
+    QFETCH(bool, byReading);
+    TestDisc disc;
+    disc.write(QString::fromUtf8("caf\xc3\xa9.rtf"), "x");
+    disc.write(QString::fromUtf8("docs/caf\xc3\xa9.rtf"), "x");
+    // A Linux file whose name is itself in Windows-1252, beside its UTF-8 twin.
+    const int file = ::open((disc.path() + "/na\xefve.rtf").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(file >= 0);
+    ::close(file);
+    disc.write(QString::fromUtf8("na\xc3\xafve.rtf"), "x");
+    const FoundName found = FindDiscName(disc.basepath(), name.toStdString());
+    QCOMPARE(QByteArray::fromStdString(found.path), QByteArray::fromStdString(disc.basepath()) + resolved);
+    QCOMPARE(found.reading == NameReading::Windows1252, byReading);
+    QCOMPARE(DiscPath(disc.basepath(), name.toStdString()), found.path);
 }
 
 // clang-format off

@@ -2,31 +2,17 @@
 
 #include "platform/text/paths.h"
 
+#include "platform/shell/shell.h"
 #include "platform/text/bytes.h"
 #include "platform/text/paths_p.h"
 
 namespace {
 
-// The scheme of "scheme:...", in lower case: a letter, then letters, digits, "+", "-" or ".",
-// two characters at least (so the "C:" of a Windows path is no scheme). Empty when there is none.
+// The scheme of "scheme:...", in lower case, as the shell tells an address from a file
+// (hasUrlScheme). Empty when there is none.
 std::string urlScheme(const std::string &text)
 {
-    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (text.empty() || !isLetter(text[0]))
-        return std::string();
-    std::size_t i = 1;
-    while (i < text.size()
-        && (isLetter(text[i]) || isDigit(text[i]) || text[i] == '+' || text[i] == '-' || text[i] == '.'))
-        ++i;
-    if (i < 2 || i >= text.size() || text[i] != ':')
-        return std::string();
-    std::string scheme = text.substr(0, i);
-    for (char &c : scheme) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return scheme;
+    return hasUrlScheme(text) ? LowerCase(text.substr(0, text.find(':'))) : std::string();
 }
 
 } // namespace

@@ -18,6 +18,27 @@ bool FileExists(const std::string &path);
 /// file systems ignore letter case: basepath followed by name as UTF-8, "/" turned into "\".
 std::string DiscPath(const std::string &basepath, const std::string &name);
 
+/// How a catalogue's name was found on the disc.
+enum class NameReading
+{
+    AsWritten,   // its own bytes (also when nothing was found)
+    Windows1252, // it is not valid UTF-8, and its Windows-1252 reading names the file
+};
+struct FoundName
+{
+    std::string path;
+    NameReading reading = NameReading::AsWritten;
+};
+/// The lookup behind DiscPath. A catalogue saved by a Windows editor holds its names in
+/// Windows-1252 ("caf\xE9.rtf"), while the disc's names reach Linux in UTF-8 ("café.rtf"): a
+/// name that is not valid UTF-8 and that names nothing as written is also looked up by its
+/// Windows-1252 reading (as Windows itself reads it). The path as written when neither exists.
+FoundName FindDiscName(const std::string &basepath, const std::string &name);
+
+/// Whether path, its links followed, lies within folder, its links followed too (folder
+/// itself included); false when either does not exist. What a disc reads may not lead off it.
+bool RealPathWithin(const std::string &path, const std::string &folder);
+
 /// Whether the ".." of name (its parts between "\" or "/"), taken from the folder it starts
 /// from, ever climb above that folder.
 bool ClimbsAbove(const std::string &name);

@@ -1,11 +1,13 @@
-// Disc paths on Linux: "\\" becomes "/", and names are matched without regard to letter case
-// where the file system keeps it.
+// Disc paths on Linux: "\\" becomes "/", names are matched without regard to letter case
+// where the file system keeps it, and a name in Windows-1252 also by that reading.
 
 #include "platform/text/paths.h"
 
+#include "platform/text/bytes.h"
 #include "platform/text/paths_p.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <dirent.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -80,7 +82,9 @@ bool FileExists(const std::string &path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string DiscPath(const std::string &basepath, const std::string &name)
+namespace {
+
+std::string discPathAsWritten(const std::string &basepath, const std::string &name)
 {
     std::string relative = name;
     std::replace(relative.begin(), relative.end(), '\\', '/');
@@ -120,4 +124,43 @@ std::string DiscPath(const std::string &basepath, const std::string &name)
         begin = end + 1;
     }
     return resolved;
+}
+
+} // namespace
+
+FoundName FindDiscName(const std::string &basepath, const std::string &name)
+{
+    FoundName found {discPathAsWritten(basepath, name)};
+    if (PathExists(found.path))
+        return found;
+    // Valid UTF-8 reads as itself: only other bytes have a reading of their own.
+    const std::string reading = fromQString(toDisplay(name));
+    if (reading == name)
+        return found;
+    const std::string path = discPathAsWritten(basepath, reading);
+    if (PathExists(path))
+        found = {path, NameReading::Windows1252};
+    return found;
+}
+
+std::string DiscPath(const std::string &basepath, const std::string &name)
+{
+    return FindDiscName(basepath, name).path;
+}
+
+bool RealPathWithin(const std::string &path, const std::string &folder)
+{
+    char *realPath = ::realpath(path.c_str(), nullptr);
+    char *realFolder = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    bool within = false;
+    if (realPath && realFolder) {
+        const std::string_view inner(realPath);
+        std::string_view outer(realFolder);
+        if (outer.ends_with('/'))
+            outer.remove_suffix(1); // the root folder
+        within = inner.starts_with(outer) && (inner.size() == outer.size() || inner[outer.size()] == '/');
+    }
+    std::free(realPath);
+    std::free(realFolder);
+    return within;
 }

@@ -41,9 +41,66 @@ bool FileExists(const std::string &path)
     return regular;
 }
 
-std::string DiscPath(const std::string &basepath, const std::string &name)
+FoundName FindDiscName(const std::string &basepath, const std::string &name)
 {
     std::string relative = fromQString(toDisplay(name));
+    const NameReading reading = relative == name ? NameReading::AsWritten : NameReading::Windows1252;
     std::replace(relative.begin(), relative.end(), '/', '\\');
-    return basepath + relative;
+    return {basepath + relative, reading};
+}
+
+std::string DiscPath(const std::string &basepath, const std::string &name)
+{
+    return FindDiscName(basepath, name).path;
+}
+
+namespace {
+
+// The path with every link and junction followed, as the system names the file it opens,
+// without the "\\?\" in front; empty when it can't be opened. A file system that can't name
+// it (GetFinalPathNameByHandleW unsupported) gives the path as given: names that climb with
+// ".." are refused before, and such a file system follows no links of ours.
+std::wstring finalPath(const std::string &path)
+{
+    const std::wstring wide = nativePath(path);
+    if (isDeviceNamespace(wide))
+        return {};
+    // Backup semantics open folders too; no access is asked for, only the name.
+    const HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring result(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, result.data(), static_cast<DWORD>(result.size()), 0);
+    if (length >= result.size()) {
+        result.resize(length);
+        length = GetFinalPathNameByHandleW(file, result.data(), static_cast<DWORD>(result.size()), 0);
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= result.size())
+        return wide;
+    result.resize(length);
+    if (result.starts_with(L"\\\\?\\UNC\\"))
+        return L"\\" + result.substr(7);
+    if (result.starts_with(L"\\\\?\\"))
+        return result.substr(4);
+    return result;
+}
+
+} // namespace
+
+bool RealPathWithin(const std::string &path, const std::string &folder)
+{
+    const std::wstring inner = finalPath(path);
+    std::wstring outer = finalPath(folder.empty() ? "." : folder);
+    if (inner.empty() || outer.empty())
+        return false;
+    if (outer.back() == L'\\')
+        outer.pop_back(); // a drive's root
+    // Windows' names ignore letter case: compared as the file system compares them.
+    return inner.size() >= outer.size()
+        && CompareStringOrdinal(
+               inner.data(), static_cast<int>(outer.size()), outer.data(), static_cast<int>(outer.size()), TRUE)
+        == CSTR_EQUAL
+        && (inner.size() == outer.size() || inner[outer.size()] == L'\\');
 }

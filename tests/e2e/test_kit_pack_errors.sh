@@ -3,7 +3,8 @@
 # problem, an exit status that is not 0, and nothing written or overwritten anywhere. A
 # catalogue that the launcher would show an error for is one of them, unless --force packs it;
 # branding the launcher could not show (a picture that is no Windows bitmap or is missing, an
-# address that is no web or mail address, an About text that is no text) is another.
+# address that is no web or mail address, an About text that is no text) is another, and so is
+# a link in SOURCE that leads out of it, to nothing or into a loop (a disc carries no links).
 # Usage: test_kit_pack_errors.sh AUTORUN_PACK DEMO_DISC WORKDIR
 set -uo pipefail
 pack=$1 demo=$2 work=$3
@@ -33,6 +34,11 @@ echo "a readme" >notpe.exe
 # Catalogues the launcher shows an error for: an empty last tab, a picture that stops loading.
 mkdir -p emptytab && cp -R "$demo/." emptytab/ && printf '0,M,Empty\r\n' >>emptytab/install.lis
 mkdir -p badpicture && cp -R "$demo/." badpicture/ && printf '1\r\n2,PICTURE,pics\\gone.bmp\r\n' >>badpicture/install.lis
+# Links out of SOURCE: to a file, to a folder, to nothing, to a folder that holds the link.
+mkdir -p linkout && cp -R "$demo/." linkout/ && ln -s "$area/notpe.exe" linkout/docs/private.txt
+mkdir -p dirlinkout && cp -R "$demo/." dirlinkout/ && ln -s "$area/full" dirlinkout/more
+mkdir -p deadlink && cp -R "$demo/." deadlink/ && ln -s gone.txt deadlink/docs/dead.txt
+mkdir -p looplink && cp -R "$demo/." looplink/ && ln -s .. looplink/docs/up
 chmod a-w readonly
 
 snapshot() { find "$area" -printf '%p %y %s %m %T@\n' | sort; }
@@ -67,6 +73,10 @@ rows=(
     "About text not text|--about-text dosonly.exe: the file is neither an RTF document nor plain text|--about-text dosonly.exe disc out19"
     "About address not an address|--about-url: \"www.example.com\" is not a web or mail address|--about-url www.example.com disc out20"
     "About picture missing|--about-picture gone.bmp: the picture is missing|--about-picture gone.bmp disc out21"
+    "link to a file out of SOURCE|SOURCE holds the link docs/private.txt, which points to $area/notpe.exe, outside the disc's folder|linkout out22"
+    "link to a folder out of SOURCE|SOURCE holds the link more, which points to $area/full, outside the disc's folder|dirlinkout out23.iso"
+    "link to nothing|SOURCE holds the link docs/dead.txt, which names gone.txt, which does not exist|deadlink out24"
+    "link to a folder that holds it|SOURCE holds the link docs/up, which names .., a folder that holds the link itself|looplink out25"
 )
 for row in "${rows[@]}"; do
     IFS='|' read -r label expected arguments <<<"$row"
