@@ -4,7 +4,7 @@
 #include "launcher/catalogue.h"
 #include "platform/richtext/richtext.h"
 #include "platform/richtext/rtfreader.h"
-#include "platform/shell/linuxshell.h"
+#include "platform/shell/shellstart.h"
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"

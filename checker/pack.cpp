@@ -1,7 +1,7 @@
 #include "checker/pack.h"
 
 #include "checker/kitfonts.h"
-#include "platform/shell/linuxshell.h"
+#include "platform/shell/shell_linux.h"
 #include "platform/text/bytes.h"
 #include "platform/text/paths.h"
 

@@ -3,13 +3,13 @@
 #include "launcher/aboutsettings.h"
 #include "launcher/bannersettings.h"
 #include "platform/app/application.h"
+#include "platform/app/shelllaunch.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/font.h"
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
 #include "platform/text/paths.h"
-#include "util/myutils.h"
 
 #include <QScopeGuard>
 
