@@ -1,6 +1,6 @@
 #include "checker/kitfonts.h"
 
-#include "platform/shell/linuxshell.h"
+#include "platform/shell/shell_linux.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "checker/disctree.h"
 #include "checker/kitfonts.h"
 #include "checker/terminaltext.h"
-#include "platform/shell/linuxshell.h"
+#include "platform/shell/shell_linux.h"
 #include "platform/text/bytes.h"
 #include "platform/text/paths.h"
 

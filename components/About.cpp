@@ -29,12 +29,6 @@ namespace {
 
 constexpr int SW_SHOW = 5;
 
-// This unit's own launcher, so that the About box needs nothing of the launcher's units.
-int ShellLaunch(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand)
-{
-    return ShellOpen(file, parameters, directory, showCommand);
-}
-
 QFont arial13()
 {
     QFont font(QStringLiteral("Arial"));

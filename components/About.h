@@ -8,7 +8,7 @@
 // closed and been destroyed; an About text that is neither RTF nor plain text throws
 // EStreamError ("Failed to Load Stream") and no dialog appears. Assistive technology reads the
 // text as the dialog's description too, so a screen reader speaks it as the dialog opens. The
-// link line and the links of the About text open through this unit's own ShellLaunch. Tab
+// link line and the links of the About text open through ShellLaunch (platform/app). Tab
 // reaches the link line (Enter or Space opens it) and a text with links (the pane's keys reach
 // its links). Nothing here uses the launcher or util/.
 

@@ -16,12 +16,6 @@
 
 namespace {
 
-/// The banner's own way to the shell, so that the banner needs nothing of the program's units.
-int ShellLaunch(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand)
-{
-    return ShellOpen(file, parameters, directory, showCommand);
-}
-
 /// Restores a flag when a scope ends, also by an exception.
 class FlagRestorer
 {

@@ -3,6 +3,7 @@
 #include "launcher/aboutsettings.h"
 #include "launcher/bannersettings.h"
 #include "platform/app/application.h"
+#include "platform/app/shelllaunch.h"
 #include "platform/controls/buttonrow.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/font.h"
@@ -12,7 +13,6 @@
 #include "platform/text/languages.h"
 #include "platform/text/paths.h"
 #include "platform/text/translations.h"
-#include "util/myutils.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>

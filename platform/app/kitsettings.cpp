@@ -1,7 +1,7 @@
 #include "platform/app/kitsettings.h"
 
 #include "platform/app/application.h"
-#include "platform/shell/linuxshell.h"
+#include "platform/shell/shell_linux.h"
 #include "platform/text/paths.h"
 
 #include <QByteArray>

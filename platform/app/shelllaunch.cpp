@@ -21,7 +21,7 @@ std::uintptr_t ownerWindow()
 
 } // namespace
 
-int ShellOpen(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand)
+int ShellLaunch(const std::string &file, const std::string &parameters, const std::string &directory, int showCommand)
 {
     return ShellExecute(ownerWindow(), upToNul(file), upToNul(parameters), upToNul(directory), showCommand);
 }

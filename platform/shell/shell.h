@@ -43,8 +43,8 @@ public:
 /// web or mail address, not a file.
 bool hasUrlScheme(const std::string &target);
 
-/// The system's shell: LinuxShell (linuxshell.h) or WindowsShell (windowsshell.h), whichever
-/// the program is built for.
+/// The system's shell (shell_linux.cpp or shell_windows.cpp), whichever the program is built
+/// for; shellstart.h says how it carries out a request.
 ShellBackend &SystemShell();
 
 /// Chooses the backend for the whole program; nullptr restores the system's shell.

@@ -16,6 +16,10 @@
 #     no launcher window opens, and the program ends with status 0 once the box is closed.
 #   - A disc with its own branding (autorun-branding, named in other letters): the banner's
 #     picture is the disc's and its click opens the disc's address, as does the About link.
+#   - A hostile catalogue: Install on `setup.exe" /evil "x` starts nothing (setup.exe is there);
+#     More Info on an address with quotes and blanks opens it percent-encoded; names of 33,000
+#     characters, an address of 2,084, a mail address of 60 KB and a web address of 1 MB reach
+#     nothing and the launcher lives on; an address of 897 characters opens whole.
 # Skipped (status 77) when Wine, the mingw-w64 compiler or AUTORUN_EXE is missing.
 # Usage: test_windows.sh AUTORUN_EXE DEMO_DISC WORKDIR ABOUT_URL
 #                        LINKS_PICTURE LINKS_ADDRESS PRODUCTS_PICTURE PRODUCTS_ADDRESS
@@ -222,4 +226,69 @@ e2e_wait_for 20 wine_no_window About || e2e_fail "Esc did not close the About bo
 wine_key "$win" alt+c
 e2e_wait_exit "$E2E_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "autorun.exe ended with status $E2E_STATUS on the branded disc"
+
+# A hostile catalogue: names that hold a quote (with the stand-in as setup.exe beside the
+# catalogue, which a name cut at its quote would start), names and addresses beyond Windows'
+# limits. Nothing is started for a name no Windows file can have, an address reaches the desktop
+# percent-encoded as one argument, nothing beyond the limits reaches the shell, and the launcher
+# lives on. Each product's document names it, read back to know which product is selected.
+hostile="$work/hostile"
+mkdir -p "$hostile/docs"
+cp "$exe" "$hostile/autorun.exe"
+cp "$work/standin.exe" "$hostile/setup.exe"
+words=(Alpha Bravo Charlie Delta Echo Foxtrot)
+for word in "${words[@]}"; do
+    printf '%s product\r\n' "$word" >"$hostile/docs/${word,,}.txt"
+done
+within="http://x.example/$(head -c 880 /dev/zero | tr '\0' w)" # Wine 8's own shell cuts addresses near 1,000
+{
+    printf '0,M,Hostile\r\n'
+    printf '1\r\n2,RTF,docs\\alpha.txt\r\n2,SETUPEXE,setup.exe" /evil "x\r\n2,MOREINFO,http://x.example/" --evil "y\r\n'
+    printf '1\r\n2,RTF,docs\\bravo.txt\r\n2,SETUPEXE,%s.exe\r\n2,MOREINFO,%s.txt\r\n' \
+        "$(head -c 33000 /dev/zero | tr '\0' s)" "$(head -c 33000 /dev/zero | tr '\0' m)"
+    printf '1\r\n2,RTF,docs\\charlie.txt\r\n2,MOREINFO,http://x.example/%s\r\n' "$(head -c 2067 /dev/zero | tr '\0' a)"
+    printf '1\r\n2,RTF,docs\\delta.txt\r\n2,MOREINFO,mailto:%s@example.com\r\n' "$(head -c 61440 /dev/zero | tr '\0' m)"
+    printf '1\r\n2,RTF,docs\\echo.txt\r\n2,MOREINFO,http://x.example/%s\r\n' "$(head -c 1048576 /dev/zero | tr '\0' w)"
+    printf '1\r\n2,RTF,docs\\foxtrot.txt\r\n2,MOREINFO,%s\r\n' "$within"
+} >"$hostile/install.lis"
+# Wine keeps a crashed program's process for its debugger: the log tells a crash.
+alive() {
+    kill -0 "$E2E_PID" 2>/dev/null && ! grep -q Unhandled "$E2E_WORK/autorun.log" ||
+        e2e_fail "autorun.exe failed after $1: $(grep -m1 Unhandled "$E2E_WORK/autorun.log")"
+}
+forget_opened
+wine_start "$hostile/autorun.exe"
+win=$(wine_wait_window Install)
+wait_words hostile-alpha "the first product" Alpha
+# Install: the name cut at its quote would start setup.exe with arguments.
+wine_key "$win" alt+i
+alive "Install on a name with a quote"
+wine_key "$win" alt+m
+e2e_wait_for 20 opened_is 'http://x.example/%22%20--evil%20%22y' ||
+    e2e_fail "More Info did not hand on the address with its quote and blanks encoded: $(e2e_opened)"
+forget_opened
+# Install has the focus: six tabs reach the list (More Info, Close, About, the document, the tabs).
+wine_key "$win" Tab Tab Tab Tab Tab Tab Down
+wait_words hostile-bravo "Down in the hostile list" Bravo
+wine_key "$win" alt+i
+alive "Install on a 33,000-character name"
+wine_key "$win" alt+m
+alive "More Info on a 33,000-character name"
+for word in Charlie Delta Echo; do
+    wine_key "$win" Down
+    wait_words "hostile-${word,,}" "Down in the hostile list" "$word"
+    wine_key "$win" alt+m
+    alive "More Info on $word's address"
+done
+# The last address is within every limit: it alone reaches the desktop, whole.
+wine_key "$win" Down
+wait_words hostile-foxtrot "Down in the hostile list" Foxtrot
+wine_key "$win" alt+m
+e2e_wait_for 20 opened_is "$within" ||
+    e2e_fail "More Info did not open the address of ${#within} characters alone: $(e2e_opened | cut -c1-200)"
+alive "the hostile list"
+records_are 2 || e2e_fail "a hostile name started the stand-in: $(cat "$work/standin.log")"
+wine_key "$win" alt+c
+e2e_wait_exit "$E2E_PID"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "autorun.exe ended with status $E2E_STATUS on the hostile disc"
 echo "PASS"

@@ -1,11 +1,11 @@
 // ShellLaunch and the shell behind it: the request that reaches the shell, and real starts of
 // programs and a recording opener that this test writes into a temporary folder (how the Linux
-// shell decides to start a request is tst_linuxshell's).
+// shell decides to start a request is tst_shell_linux's).
 
-#include "platform/shell/linuxshell.h"
+#include "platform/app/shelllaunch.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/shell_linux.h"
 #include "tests/testdisc.h"
-#include "util/myutils.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +48,7 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-class tst_Myutils : public QObject
+class tst_ShellLaunch : public QObject
 {
     Q_OBJECT
 
@@ -80,7 +80,7 @@ private:
     QString m_savedCurrent;
 };
 
-void tst_Myutils::init()
+void tst_ShellLaunch::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -92,7 +92,7 @@ void tst_Myutils::init()
     qputenv("PATH", QFile::encodeName(path("bin")) + ":" + m_savedPath);
 }
 
-void tst_Myutils::cleanup()
+void tst_ShellLaunch::cleanup()
 {
     setShellBackend(nullptr);
     setStartEnvironment(std::nullopt);
@@ -102,7 +102,7 @@ void tst_Myutils::cleanup()
 }
 
 // Writes each argument followed by NUL into <dir>/opened, complete when it appears.
-void tst_Myutils::writeRecordingOpener(const QString &folder)
+void tst_ShellLaunch::writeRecordingOpener(const QString &folder)
 {
     const QByteArray out = QFile::encodeName(m_dir->path());
     writeFile(folder + "/xdg-open",
@@ -119,7 +119,7 @@ void tst_Myutils::writeRecordingOpener(const QString &folder)
 }
 
 // clang-format off
-void tst_Myutils::shellLaunchHandsTheRequestOn_data()
+void tst_ShellLaunch::shellLaunchHandsTheRequestOn_data()
 {
     QTest::addColumn<std::string>("file");
     QTest::addColumn<std::string>("parameters");
@@ -156,7 +156,7 @@ void tst_Myutils::shellLaunchHandsTheRequestOn_data()
 }
 // clang-format on
 
-void tst_Myutils::shellLaunchHandsTheRequestOn()
+void tst_ShellLaunch::shellLaunchHandsTheRequestOn()
 {
     QFETCH(std::string, file);
     QFETCH(std::string, parameters);
@@ -176,7 +176,7 @@ void tst_Myutils::shellLaunchHandsTheRequestOn()
     QCOMPARE(got.showCommand, expected.showCommand);
 }
 
-void tst_Myutils::shellLaunchTwiceRequestsTwice()
+void tst_ShellLaunch::shellLaunchTwiceRequestsTwice()
 {
     RecordingShell shell;
     setShellBackend(&shell);
@@ -191,7 +191,7 @@ void tst_Myutils::shellLaunchTwiceRequestsTwice()
     QCOMPARE(shell.requests.size(), std::size_t(2));
 }
 
-void tst_Myutils::startsAnExecutableDetachedInItsFolder()
+void tst_ShellLaunch::startsAnExecutableDetachedInItsFolder()
 {
     QVERIFY(QDir(m_dir->path()).mkdir("disk1"));
     const QByteArray out = QFile::encodeName(m_dir->path());
@@ -220,7 +220,7 @@ void tst_Myutils::startsAnExecutableDetachedInItsFolder()
     QCOMPARE(errno, ECHILD);
 }
 
-void tst_Myutils::startsAScriptWithoutExecutePermissionThroughItsInterpreter()
+void tst_ShellLaunch::startsAScriptWithoutExecutePermissionThroughItsInterpreter()
 {
     const QByteArray out = QFile::encodeName(m_dir->path());
     // The interpreter is itself a recording program: it writes the arguments it was given.
@@ -244,7 +244,7 @@ void tst_Myutils::startsAScriptWithoutExecutePermissionThroughItsInterpreter()
     QCOMPARE(readAll(path("interpreted.pwd")), QFile::encodeName(path("work")) + "\n");
 }
 
-void tst_Myutils::returnsBeforeTheStartedProgramEnds()
+void tst_ShellLaunch::returnsBeforeTheStartedProgramEnds()
 {
     const QByteArray out = QFile::encodeName(m_dir->path());
     QVERIFY(mkfifo(QFile::encodeName(path("gate")).constData(), 0600) == 0);
@@ -273,7 +273,7 @@ void tst_Myutils::returnsBeforeTheStartedProgramEnds()
 }
 
 // clang-format off
-void tst_Myutils::handsTargetsToTheOpenerAsOneArgument_data()
+void tst_ShellLaunch::handsTargetsToTheOpenerAsOneArgument_data()
 {
     QTest::addColumn<QString>("name"); // a document created in the folder, or empty
     QTest::addColumn<std::string>("file"); // "@" stands for the folder
@@ -297,7 +297,7 @@ void tst_Myutils::handsTargetsToTheOpenerAsOneArgument_data()
 }
 // clang-format on
 
-void tst_Myutils::handsTargetsToTheOpenerAsOneArgument()
+void tst_ShellLaunch::handsTargetsToTheOpenerAsOneArgument()
 {
     QFETCH(QString, name);
     QFETCH(std::string, file);
@@ -320,7 +320,7 @@ void tst_Myutils::handsTargetsToTheOpenerAsOneArgument()
         QVERIFY(!QFile::exists(path(marker)));
 }
 
-void tst_Myutils::startsProgramsWithTheStartEnvironment()
+void tst_ShellLaunch::startsProgramsWithTheStartEnvironment()
 {
     // A launcher that changes its own environment after keeping the one it was started with
     // (the disc kit): programs and the opener get the kept one, and the opener is found on its
@@ -342,7 +342,7 @@ void tst_Myutils::startsProgramsWithTheStartEnvironment()
     qunsetenv("CHANGED");
 }
 
-void tst_Myutils::opensAnExecutableDocumentWithTheOpener()
+void tst_ShellLaunch::opensAnExecutableDocumentWithTheOpener()
 {
     // Sticks are often mounted with every file executable: a document stays a document.
     writeFile(path("notes.txt"), "just text, no program\n", executable);
@@ -351,7 +351,7 @@ void tst_Myutils::opensAnExecutableDocumentWithTheOpener()
     QCOMPARE(readArguments(path("opened")), Strings {str(path("notes.txt"))});
 }
 
-void tst_Myutils::startsTheSameFileTwice()
+void tst_ShellLaunch::startsTheSameFileTwice()
 {
     const QByteArray out = QFile::encodeName(m_dir->path());
     writeFile(path("count"), "#!/bin/sh\necho started >> '" + out + "/log'\n", executable);
@@ -360,7 +360,7 @@ void tst_Myutils::startsTheSameFileTwice()
     QTRY_COMPARE(readAll(path("log")), QByteArray("started\nstarted\n"));
 }
 
-void tst_Myutils::failsQuietly_data()
+void tst_ShellLaunch::failsQuietly_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::newRow("missing program") << "missing";
@@ -371,7 +371,7 @@ void tst_Myutils::failsQuietly_data()
     QTest::newRow("empty file") << "empty";
 }
 
-void tst_Myutils::failsQuietly()
+void tst_ShellLaunch::failsQuietly()
 {
     QFETCH(QString, situation);
     writeFile(path("setup"), "#!/bin/sh\ntouch '" + QFile::encodeName(path("ran")) + "'\n", executable);
@@ -404,5 +404,5 @@ void tst_Myutils::failsQuietly()
     QVERIFY(!QFile::exists(path("opened")));
 }
 
-QTEST_GUILESS_MAIN(tst_Myutils)
-#include "tst_myutils.moc"
+QTEST_GUILESS_MAIN(tst_ShellLaunch)
+#include "tst_shelllaunch.moc"

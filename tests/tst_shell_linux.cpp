@@ -3,8 +3,8 @@
 // kind of request (a program, a script without execute permission, a document, a web address,
 // something missing) over files that the test writes into a temporary folder.
 
-#include "platform/shell/linuxshell.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/shell_linux.h"
 #include "tests/testdisc.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(Strings)
 Q_DECLARE_METATYPE(ShellStart::Kind)
 
-class tst_LinuxShell : public QObject
+class tst_ShellLinux : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ private:
     QString m_savedCurrent;
 };
 
-void tst_LinuxShell::init()
+void tst_ShellLinux::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -53,13 +53,13 @@ void tst_LinuxShell::init()
     writeFile(path("bin/xdg-open"), "#!/bin/sh\nexit 0\n", executable);
 }
 
-void tst_LinuxShell::cleanup()
+void tst_ShellLinux::cleanup()
 {
     QDir::setCurrent(m_savedCurrent);
     m_dir.reset();
 }
 
-void tst_LinuxShell::parsesInterpreterLines_data()
+void tst_ShellLinux::parsesInterpreterLines_data()
 {
     QTest::addColumn<std::string>("head");
     QTest::addColumn<bool>("script");
@@ -88,7 +88,7 @@ void tst_LinuxShell::parsesInterpreterLines_data()
     QTest::newRow("lone #") << std::string("#") << false << std::string() << std::string();
 }
 
-void tst_LinuxShell::parsesInterpreterLines()
+void tst_ShellLinux::parsesInterpreterLines()
 {
     QFETCH(std::string, head);
     QFETCH(bool, script);
@@ -103,7 +103,7 @@ void tst_LinuxShell::parsesInterpreterLines()
     }
 }
 
-void tst_LinuxShell::recognisesUrlSchemes_data()
+void tst_ShellLinux::recognisesUrlSchemes_data()
 {
     QTest::addColumn<std::string>("target");
     QTest::addColumn<bool>("url");
@@ -120,7 +120,7 @@ void tst_LinuxShell::recognisesUrlSchemes_data()
     QTest::newRow("scheme without colon") << std::string("http") << false;
 }
 
-void tst_LinuxShell::recognisesUrlSchemes()
+void tst_ShellLinux::recognisesUrlSchemes()
 {
     QFETCH(std::string, target);
     QFETCH(bool, url);
@@ -128,7 +128,7 @@ void tst_LinuxShell::recognisesUrlSchemes()
 }
 
 // clang-format off
-void tst_LinuxShell::splitsParameters_data()
+void tst_ShellLinux::splitsParameters_data()
 {
     QTest::addColumn<std::string>("parameters");
     QTest::addColumn<Strings>("arguments");
@@ -141,14 +141,14 @@ void tst_LinuxShell::splitsParameters_data()
 }
 // clang-format on
 
-void tst_LinuxShell::splitsParameters()
+void tst_ShellLinux::splitsParameters()
 {
     QFETCH(std::string, parameters);
     QFETCH(Strings, arguments);
     QCOMPARE(splitParameters(parameters), arguments);
 }
 
-void tst_LinuxShell::findsTheOpenerOnPath()
+void tst_ShellLinux::findsTheOpenerOnPath()
 {
     QVERIFY(QDir(m_dir->path()).mkdir("other"));
     QVERIFY(QDir(m_dir->path()).mkdir("dir-named"));
@@ -166,7 +166,7 @@ void tst_LinuxShell::findsTheOpenerOnPath()
 }
 
 // clang-format off
-void tst_LinuxShell::plansHowToStart_data()
+void tst_ShellLinux::plansHowToStart_data()
 {
     QTest::addColumn<QString>("fixture"); // a name from the folder init() and this row prepare
     QTest::addColumn<std::string>("file"); // "@" stands for the temporary folder
@@ -245,7 +245,7 @@ void tst_LinuxShell::plansHowToStart_data()
 }
 // clang-format on
 
-void tst_LinuxShell::plansHowToStart()
+void tst_ShellLinux::plansHowToStart()
 {
     QFETCH(QString, fixture);
     QFETCH(std::string, file);
@@ -318,5 +318,5 @@ void tst_LinuxShell::plansHowToStart()
         QCOMPARE(start.workingDirectory, expand(directory));
 }
 
-QTEST_GUILESS_MAIN(tst_LinuxShell)
-#include "tst_linuxshell.moc"
+QTEST_GUILESS_MAIN(tst_ShellLinux)
+#include "tst_shell_linux.moc"

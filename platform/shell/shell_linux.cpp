@@ -1,4 +1,4 @@
-#include "platform/shell/linuxshell.h"
+#include "platform/shell/shell_linux.h"
 
 #include <cerrno>
 #include <csignal>
@@ -369,6 +369,14 @@ void setStartEnvironment(std::optional<std::vector<std::string>> environment)
     startEnvironment() = std::move(environment);
 }
 
+namespace {
+
+class LinuxShell : public ShellBackend
+{
+public:
+    int execute(const ShellRequest &request) override;
+};
+
 int LinuxShell::execute(const ShellRequest &request)
 {
     const std::string path = startPath();
@@ -386,6 +394,8 @@ int LinuxShell::execute(const ShellRequest &request)
     }
     return resultFor(error);
 }
+
+} // namespace
 
 ShellBackend &SystemShell()
 {
