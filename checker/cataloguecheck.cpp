@@ -11,6 +11,7 @@
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
+#include "platform/text/languages.h"
 #include "platform/text/paths.h"
 #include "platform/text/translations.h"
 #include "util/MySplitu.h"
@@ -834,6 +835,12 @@ void Checker::checkScripts()
                                            : "the About text " + shownText(branding.aboutTextFile),
             brandingTextShown(about));
     }
+    // The About text for the readers of this catalogue's language, when the disc has one.
+    for (const BrandingText &text : branding.aboutTexts) {
+        if (chooseLanguage({text.language}, {language}) < 0)
+            continue;
+        noteText(0, "the About text " + shownText(text.file), brandingTextShown(text.text));
+    }
     if (m_textGaps.empty())
         return;
     for (const TextGaps &text : m_textGaps)
@@ -1063,7 +1070,7 @@ CheckReport CheckCatalogue(const std::string &folder, Severity least)
     };
     for (const DiscCatalogue &language : languages) {
         const std::string file = language.path.substr(basepath.size());
-        list += ", " + escaped(file) + " (" + language.language + ")";
+        list += ", " + escapedText(file) + " (" + language.language + ")";
         CheckReport own;
         Checker languageChecker(own, least);
         languageChecker.run(basepath, language.language, file);
@@ -1071,13 +1078,13 @@ CheckReport CheckCatalogue(const std::string &folder, Severity least)
             [](const Finding &a, const Finding &b) { return a.line < b.line; });
         if (languageChecker.itemCount() != checker.itemCount())
             add(Severity::Warning, "languages-differ",
-                escaped(file) + " has " + std::to_string(languageChecker.itemCount()) + " item(s), install.lis "
+                escapedText(file) + " has " + std::to_string(languageChecker.itemCount()) + " item(s), install.lis "
                     + std::to_string(checker.itemCount()) + ": readers of " + language.language
                     + " see other products than the rest");
         if (UpperCase(language.language) == UpperCase(mainLanguage))
             add(Severity::Warning, "language-twice",
-                escaped(file) + " is in the language of install.lis (" + mainLanguage
-                    + "): install.lis is opened for its readers, so " + escaped(file) + " is never shown");
+                escapedText(file) + " is in the language of install.lis (" + mainLanguage
+                    + "): install.lis is opened for its readers, so " + escapedText(file) + " is never shown");
         report.findings.insert(report.findings.end(), own.findings.begin(), own.findings.end());
         for (const ScriptGap &gap : own.textGaps)
             mergeGaps(report.textGaps, {gap});

@@ -6,6 +6,7 @@
 #include "checker/cataloguecheck.h"
 #include "checker/pack.h"
 #include "platform/app/runtimedir.h"
+#include "platform/text/translations.h"
 
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -24,37 +25,40 @@ namespace {
 
 int usage()
 {
-    std::fputs(
-        "usage: autorun-pack [--force] [--label NAME] [--windows-program FILE] [--banner PICTURE=ADDRESS]...\n"
-        "                    [--about-text FILE] [--about-url ADDRESS] [--about-picture PICTURE] [--language TAG]\n"
-        "                    SOURCE OUTPUT\n"
-        "  SOURCE  a disc folder: install.lis and the files it names\n"
-        "  OUTPUT  a new folder, or an ISO 9660 image when it ends in .iso\n"
-        "  --force pack even when the catalogue has errors (the launcher would show an\n"
-        "          error box or stop loading; autorun-check SOURCE lists them)\n"
-        "  --label the disc's name: the image's volume label and the label Windows shows\n"
-        "          (default: SOURCE's folder name)\n"
-        "  --windows-program FILE\n"
-        "          the Windows launcher, put on the disc as autorun.exe beside autorun.inf\n"
-        "          (default: autorun.exe installed beside autorun-pack's kit parts, else\n"
-        "          " AUTORUN_KIT_WINDOWS ");\n"
-        "          when FILE does not exist, the disc is for Linux alone\n"
-        "  --banner PICTURE=ADDRESS\n"
-        "          a picture the banner draws among (a Windows bitmap) and the web or mail\n"
-        "          address a click on it opens (http:, https:, mailto:); once per picture,\n"
-        "          in order (at most 32); in place of the launcher's own two\n"
-        "  --about-text FILE\n"
-        "          the About box's text, an RTF document or plain text\n"
-        "  --about-url ADDRESS\n"
-        "          the web or mail address the About box shows and opens\n"
-        "  --about-picture PICTURE\n"
-        "          a Windows bitmap the About box shows in place of the program's icon\n"
-        "  --language TAG\n"
-        "          the language install.lis is written in (a BCP 47 tag: de, ja, pt-BR;\n"
-        "          default en): the launcher's words with it, and its readers' choice\n"
-        "          among the disc's catalogues per language, install.<TAG>.lis\n"
-        "          The branding goes on the disc in the folder autorun-branding, which the\n"
-        "          launcher reads at start; what is not given stays the launcher's own\n",
+    std::fputs("usage: autorun-pack [--force] [--label NAME] [--windows-program FILE] [--banner PICTURE=ADDRESS]...\n"
+               "                    [--about-text FILE] [--about-text-for TAG FILE]... [--about-url ADDRESS]\n"
+               "                    [--about-picture PICTURE] [--language TAG]\n"
+               "                    SOURCE OUTPUT\n"
+               "  SOURCE  a disc folder: install.lis and the files it names\n"
+               "  OUTPUT  a new folder, or an ISO 9660 image when it ends in .iso\n"
+               "  --force pack even when the catalogue has errors (the launcher would show an\n"
+               "          error box or stop loading; autorun-check SOURCE lists them)\n"
+               "  --label the disc's name: the image's volume label and the label Windows shows\n"
+               "          (default: SOURCE's folder name)\n"
+               "  --windows-program FILE\n"
+               "          the Windows launcher, put on the disc as autorun.exe beside autorun.inf\n"
+               "          (default: autorun.exe installed beside autorun-pack's kit parts, else\n"
+               "          " AUTORUN_KIT_WINDOWS ");\n"
+               "          when FILE does not exist, the disc is for Linux alone\n"
+               "  --banner PICTURE=ADDRESS\n"
+               "          a picture the banner draws among (a Windows bitmap) and the web or mail\n"
+               "          address a click on it opens (http:, https:, mailto:); once per picture,\n"
+               "          in order (at most 32); in place of the launcher's own two\n"
+               "  --about-text FILE\n"
+               "          the About box's text, an RTF document or plain text\n"
+               "  --about-text-for TAG FILE\n"
+               "          the About text for the readers of one language (the catalogue\n"
+               "          install.TAG.lis), an RTF document or plain text; once per language\n"
+               "  --about-url ADDRESS\n"
+               "          the web or mail address the About box shows and opens\n"
+               "  --about-picture PICTURE\n"
+               "          a Windows bitmap the About box shows in place of the program's icon\n"
+               "  --language TAG\n"
+               "          the language install.lis is written in (a BCP 47 tag: de, ja, pt-BR;\n"
+               "          default en): the launcher's words with it, and its readers' choice\n"
+               "          among the disc's catalogues per language, install.<TAG>.lis\n"
+               "          The branding goes on the disc in the folder autorun-branding, which the\n"
+               "          launcher reads at start; what is not given stays the launcher's own\n",
         stderr);
     return 2;
 }
@@ -105,6 +109,9 @@ int main(int argc, char *argv[])
             options.branding.banner.push_back(banner);
         } else if (argument == "--about-text" && i + 1 < argc) {
             options.branding.aboutText = argv[++i];
+        } else if (argument == "--about-text-for" && i + 2 < argc) {
+            options.branding.aboutTexts.push_back({argv[i + 1], argv[i + 2]});
+            i += 2;
         } else if (argument == "--about-url" && i + 1 < argc) {
             options.branding.aboutUrl = argv[++i];
         } else if (argument == "--about-picture" && i + 1 < argc) {
@@ -171,6 +178,15 @@ int main(int argc, char *argv[])
     // cut out of this machine's fonts as well.
     if (const QString about = brandingAboutText(options.branding); !about.isEmpty())
         mergeGaps(options.textGaps, KitCoverage().gaps(about));
+    // So do the launcher's own words in the language the options give install.lis.
+    if (!options.branding.language.empty()) {
+        setWordsLanguage(options.branding.language);
+        QString words;
+        for (const std::string_view word : wordsInUse().words)
+            words += QString::fromUtf8(word.data(), qsizetype(word.size())) + u' ';
+        setWordsLanguage("en");
+        mergeGaps(options.textGaps, KitCoverage().gaps(words.remove(u'&')));
+    }
 
     KitParts parts;
     parts.launcher = part(installed, "autorun-kit-launcher", AUTORUN_KIT_LAUNCHER);

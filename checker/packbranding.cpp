@@ -63,6 +63,18 @@ std::string checkBranding(const BrandingOptions &options)
         if (const std::string error = readBrandingText(options.aboutText); !error.empty())
             return "--about-text " + options.aboutText + ": the file " + error;
     }
+    for (std::size_t i = 0; i < options.aboutTexts.size(); ++i) {
+        const BrandingOptions::LanguageText &text = options.aboutTexts[i];
+        const std::string option = "--about-text-for " + text.language + " " + text.file + ": ";
+        if (!isLanguageTag(text.language))
+            return option + "not a language tag (en, de, pt-BR, zh-Hant)";
+        for (std::size_t j = 0; j < i; ++j) {
+            if (LowerCase(options.aboutTexts[j].language) == LowerCase(text.language))
+                return option + "the language is given twice";
+        }
+        if (const std::string error = readBrandingText(text.file); !error.empty())
+            return option + "the file " + error;
+    }
     if (!options.aboutUrl.empty()) {
         if (const std::string error = addressProblem(options.aboutUrl); !error.empty())
             return "--about-url: " + error;
@@ -78,10 +90,15 @@ std::string checkBranding(const BrandingOptions &options)
 
 QString brandingAboutText(const BrandingOptions &options)
 {
+    QString shown;
     QByteArray bytes;
-    if (options.aboutText.empty() || !readBrandingText(options.aboutText, &bytes).empty())
-        return {};
-    return brandingTextShown(bytes);
+    if (!options.aboutText.empty() && readBrandingText(options.aboutText, &bytes).empty())
+        shown += brandingTextShown(bytes);
+    for (const BrandingOptions::LanguageText &text : options.aboutTexts) {
+        if (readBrandingText(text.file, &bytes).empty())
+            shown += u'\n' + brandingTextShown(bytes);
+    }
+    return shown;
 }
 
 void writeBranding(const BrandingOptions &options, const fs::path &tree, std::vector<std::string> *log)
@@ -115,6 +132,15 @@ void writeBranding(const BrandingOptions &options, const fs::path &tree, std::ve
         copyInto(options.aboutText, folder / name);
         index += "about-text = " + name + "\n";
         said.push_back("the About text");
+    }
+    for (const BrandingOptions::LanguageText &language : options.aboutTexts) {
+        QByteArray text;
+        readBrandingText(language.file, &text);
+        const std::string tag = LowerCase(language.language);
+        const std::string name = "about-" + tag + (isRtf(text) ? ".rtf" : ".txt");
+        copyInto(language.file, folder / name);
+        index += "about-text." + tag + " = " + name + "\n";
+        said.push_back("the About text for " + tag);
     }
     if (!options.aboutUrl.empty()) {
         index += "about-url = " + options.aboutUrl + "\n";

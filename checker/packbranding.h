@@ -25,10 +25,17 @@ struct BrandingOptions
     std::string aboutUrl;       // empty: the launcher's own
     std::string aboutPicture;   // a Windows bitmap; empty: the program's icon
     std::string language;       // the language tag of install.lis; empty: English
+    struct LanguageText
+    {
+        std::string language; // a language tag
+        std::string file;     // an RTF document or plain text
+    };
+    std::vector<LanguageText> aboutTexts; // the About text for readers of one language each
 
     bool given() const
     {
-        return !banner.empty() || !aboutText.empty() || !aboutUrl.empty() || !aboutPicture.empty() || !language.empty();
+        return !banner.empty() || !aboutText.empty() || !aboutUrl.empty() || !aboutPicture.empty() || !language.empty()
+            || !aboutTexts.empty();
     }
 };
 

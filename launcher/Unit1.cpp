@@ -231,7 +231,7 @@ void TForm1::setUpButtons(const DiscBranding &branding)
     buttons->addButton(BitBtn3, QRect(288, 8, 73, 25));
     BitBtn3->setKind(bkHelp);
     BitBtn3->setCaption(Translated(Words::AboutButton));
-    setAboutSettings(*About1, branding);
+    setAboutSettings(*About1, branding, m_catalogue.language);
 }
 
 void TForm1::setUpPictures(const std::vector<BannerPage> &pages)

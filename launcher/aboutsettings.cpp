@@ -24,14 +24,13 @@ void setStoredAboutSettings(TAbout &About1)
     About1.sethtmlstr(storedAboutAddress());
 }
 
-void setAboutSettings(TAbout &About1, const DiscBranding &branding)
+void setAboutSettings(TAbout &About1, const DiscBranding &branding, const std::string &language)
 {
-    if (branding.aboutTextFile.empty()) {
+    if (const QByteArray *text = aboutTextFor(branding, language); !text) {
         About1.setAboutLines(storedAboutLines());
     } else {
         TStringList lines;
-        lines.SetText(
-            std::string_view(branding.aboutText.constData(), static_cast<std::size_t>(branding.aboutText.size())));
+        lines.SetText(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
         About1.setAboutLines(lines);
     }
     About1.sethtmlstr(branding.aboutAddress.empty() ? storedAboutAddress() : branding.aboutAddress);

@@ -19,6 +19,7 @@ std::string storedAboutAddress();
 
 /// Gives About1 its stored settings: the text and the web address.
 void setStoredAboutSettings(TAbout &About1);
-/// Gives About1 the disc's text, address and picture where the disc carries them, the stored
-/// text and address elsewhere (and no picture: the program's icon).
-void setAboutSettings(TAbout &About1, const DiscBranding &branding);
+/// Gives About1 the disc's text (for readers of `language`: aboutTextFor), address and picture
+/// where the disc carries them, the stored text and address elsewhere (and no picture: the
+/// program's icon).
+void setAboutSettings(TAbout &About1, const DiscBranding &branding, const std::string &language = "en");

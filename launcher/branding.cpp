@@ -70,6 +70,8 @@ public:
                 banner(value);
             else if (key == "about-text")
                 aboutText(value);
+            else if (key.starts_with("about-text."))
+                aboutTextFor(key.substr(11), value);
             else if (key == "about-url")
                 aboutAddress(value);
             else if (key == "about-picture")
@@ -78,7 +80,8 @@ public:
                 language(value);
             else
                 problem("unknown key \"" + key.substr(0, 40)
-                    + "\" (banner, about-text, about-url, about-picture, language): the line says nothing");
+                    + "\" (banner, about-text, about-text.TAG, about-url, about-picture, language): the line says "
+                      "nothing");
         }
     }
 
@@ -161,6 +164,32 @@ private:
         }
         m_branding.aboutText = text.text;
         m_branding.aboutTextFile = name;
+    }
+
+    // The About text for readers of one language (its catalogue install.<tag>.lis).
+    void aboutTextFor(const std::string &tag, const std::string &name)
+    {
+        const std::string key = "about-text." + tag;
+        if (!isLanguageTag(tag)) {
+            problem("\"" + key.substr(0, 40)
+                + "\" names no language (about-text.de, about-text.pt-br): the line says nothing");
+            return;
+        }
+        for (const BrandingText &text : m_branding.aboutTexts) {
+            if (LowerCase(text.language) == tag) {
+                problem(key + " is given again: the first one holds");
+                return;
+            }
+        }
+        const std::string file = path(name, key.c_str());
+        if (file.empty())
+            return;
+        const Loaded &text = load(file, Kind::Text);
+        if (!text.error.empty()) {
+            problem(key + " " + name + " " + text.error + ": its readers see the disc's other About text");
+            return;
+        }
+        m_branding.aboutTexts.push_back({tag, name, text.text});
     }
 
     void aboutAddress(const std::string &address)
@@ -344,4 +373,14 @@ DiscBranding ReadDiscBranding(const std::string &basepath)
     lines.SetText(bytes);
     IndexReader(basepath, branding).read(lines);
     return branding;
+}
+
+const QByteArray *aboutTextFor(const DiscBranding &branding, const std::string &language)
+{
+    std::vector<std::string> tags;
+    for (const BrandingText &text : branding.aboutTexts)
+        tags.push_back(text.language);
+    if (const int chosen = chooseLanguage(tags, {language}); chosen >= 0)
+        return &branding.aboutTexts[static_cast<std::size_t>(chosen)].text;
+    return branding.aboutTextFile.empty() ? nullptr : &branding.aboutText;
 }

@@ -7,6 +7,7 @@
 //   banner = links.bmp https://www.example.com/links    a picture and the address it opens,
 //   banner = products.bmp https://www.example.com/      in the order the banner draws among
 //   about-text = about.rtf                              an RTF document or plain text
+//   about-text.de = about-de.rtf                        the About text for readers of one language
 //   about-url = https://www.example.com/
 //   about-picture = logo.bmp                            shown instead of the program's icon
 //   language = de                                       the language install.lis is written in
@@ -56,14 +57,23 @@ struct BrandingProblem
     std::string message;
 };
 
+/// A text for the readers of one language.
+struct BrandingText
+{
+    std::string language; // its tag, as the index gives it (in lower case)
+    std::string file;     // as the index names it
+    QByteArray text;
+};
+
 struct DiscBranding
 {
     bool present = false;               // the disc has an index
     std::vector<BrandingBanner> banner; // empty: the built-in banner
     std::string aboutTextFile;          // empty: the built-in About text
     QByteArray aboutText;
-    std::string aboutAddress;     // empty: the built-in address
-    std::string aboutPictureFile; // empty: the program's icon
+    std::vector<BrandingText> aboutTexts; // per language, in the index's order
+    std::string aboutAddress;             // empty: the built-in address
+    std::string aboutPictureFile;         // empty: the program's icon
     TBitmap aboutPicture;
     std::string language; // a language tag; empty: install.lis is English
     std::vector<BrandingProblem> problems;
@@ -84,3 +94,8 @@ std::string readBrandingText(const std::string &path, QByteArray *text = nullptr
 /// The text an About text shows: an RTF document's text, or plain text's bytes as the screen
 /// shows them.
 QString brandingTextShown(const QByteArray &text);
+
+/// The About text for readers of `language` (the language of the catalogue shown): the disc's
+/// text for that language (chooseLanguage among its languages), else its own About text; null
+/// when the disc has neither, and the built-in text holds.
+const QByteArray *aboutTextFor(const DiscBranding &branding, const std::string &language);

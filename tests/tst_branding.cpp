@@ -56,6 +56,8 @@ private slots:
     void picturesKeptWithinTheirBound();
     void addresses_data();
     void addresses();
+    void aboutTextPerLanguage_data();
+    void aboutTextPerLanguage();
     void linksLeadingOutOfTheFolderAreNotRead_data();
     void linksLeadingOutOfTheFolderAreNotRead();
 };
@@ -306,6 +308,51 @@ void tst_Branding::picturesKeptWithinTheirBound()
     QCOMPARE(branding.banner[1].address, std::string("https://example.com/3"));
     QCOMPARE(branding.problems.size(), std::size_t(1));
     QCOMPARE(branding.problems[0].line, 2);
+}
+
+void tst_Branding::aboutTextPerLanguage_data()
+{
+    // The language of the catalogue shown, and the About text its readers see ("" for the built-in).
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("its own language") << "de"
+                                      << "Unsere Scheibe";
+    QTest::newRow("a region of it") << "de-AT"
+                                    << "Unsere Scheibe";
+    QTest::newRow("tag in other letter case") << "PT"
+                                              << "Nosso disco";
+    QTest::newRow("no text for it: the disc's own") << "ja"
+                                                    << "Our disc";
+    QTest::newRow("English: the disc's own") << "en"
+                                             << "Our disc";
+}
+
+void tst_Branding::aboutTextPerLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    TestDisc disc;
+    disc.write("autorun-branding/about.txt", "Our disc");
+    disc.write("autorun-branding/about-de.txt", "Unsere Scheibe");
+    disc.write("autorun-branding/about-pt.txt", "Nosso disco");
+    disc.write("autorun-branding/branding.txt",
+        "about-text = about.txt\n"
+        "about-text.de = about-de.txt\n"
+        "About-Text.pt-BR = about-pt.txt\n"
+        "about-text.de = about.txt\n"
+        "about-text.x!y = about.txt\n"
+        "about-text.fr = missing.txt\n");
+    const DiscBranding branding = ReadDiscBranding(disc.basepath());
+    const QByteArray *shown = aboutTextFor(branding, language.toStdString());
+    QVERIFY(shown);
+    QCOMPARE(QString::fromUtf8(*shown), text);
+    // The second German line, the line that names no language and the missing file are said.
+    QCOMPARE(int(branding.problems.size()), 3);
+    QCOMPARE(branding.problems[0].line, 4);
+    QCOMPARE(branding.problems[1].line, 5);
+    QCOMPARE(branding.problems[2].line, 6);
+    // Without any About text of the disc's, the built-in one holds.
+    QVERIFY(!aboutTextFor(DiscBranding(), language.toStdString()));
 }
 
 void tst_Branding::addresses_data()

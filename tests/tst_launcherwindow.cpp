@@ -551,11 +551,12 @@ void tst_LauncherWindow::storedLayoutPlacesTheControls()
 
 void tst_LauncherWindow::rightToLeftMirrorsTheWindow()
 {
-    // As Qt's -reverse, or a right-to-left catalogue, sets it before the window is built.
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    // A disc whose install.lis is in a right-to-left language: Persian, which has no words of
+    // its own in the launcher, so the captions are the English ones at their stored sizes.
     const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
     LauncherDisc disc;
     writeTabsDisc(disc);
+    disc.write("autorun-branding/branding.txt", "language = fa\n");
     disc.write("a.rtf", "{\\rtf1\\ansi Doc A\\par\\ltrpar\\ql Left\\par}");
     auto form = std::make_unique<TForm1>();
     show(*form);
@@ -873,10 +874,11 @@ void tst_LauncherWindow::cutDescriptionsShowWholeAsRowHint()
     QFETCH(int, scrolledBy);
     QFETCH(QString, hint);
     QFETCH(bool, rightToLeft);
-    QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
 
     LauncherDisc disc;
+    if (rightToLeft)
+        disc.write("autorun-branding/branding.txt", "language = fa\n"); // Persian: mirrored, English words
     disc.catalogue(
         "0,M,List\r\n1\r\n2,DESCRIPTION,Fits\r\n"
         "1\r\n2,DESCRIPTION,Frees space by cleaning temporary files and caches and old logs on every drive\r\n"

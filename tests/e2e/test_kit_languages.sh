@@ -2,8 +2,8 @@
 # A disc in English, Japanese, German and Arabic (examples/languages), packed and started in an
 # empty root with the reader's locale as the only hint: the catalogue of the reader's language
 # opens, and the launcher's own words follow it. The window's caption is the witness of the
-# words (the window manager reads it, whichever font draws it); OCR of the button bar is a
-# second, tolerant one (Japanese: two thirds of the characters; German: the words). LANG=C
+# words (the window manager reads it, whichever font draws it); OCR is a second, tolerant one
+# (the Japanese buttons: two thirds of their characters; the English and German documents). LANG=C
 # opens install.lis with the English words exactly; `--language de` asks for German whatever
 # the locale says; the Arabic window is mirrored: the tab control's list sits on the right.
 # autorun-check lists the four languages, and the pack's fonts draw every catalogue's text.
@@ -16,7 +16,7 @@ kit_need_tools bwrap tesseract wmctrl python3
 rm -rf "$work"
 e2e_setup "$work"
 
-"$check" --json "$source" >"$work/check.json" 2>"$work/check.err" || e2e_fail "autorun-check: $(cat "$work/check.err")"
+"$check" --all --json "$source" >"$work/check.json" 2>"$work/check.err" || e2e_fail "autorun-check: $(cat "$work/check.err")"
 python3 - "$work/check.json" <<'JSON' || e2e_fail "autorun-check does not list the languages: $(cat "$work/check.json")"
 import json, sys
 rows = [json.loads(line) for line in open(sys.argv[1])]
@@ -34,6 +34,19 @@ for name in install.lis install.ja.lis install.de.lis install.ar.lis; do
     [ -f "$disc/$name" ] || e2e_fail "the disc has no $name"
 done
 
+# A visible window by its title, which may hold any script: read from _NET_WM_NAME (UTF-8)
+# through wmctrl, since xdotool matches WM_NAME, which holds Latin-1 alone.
+_titled() {
+    local id desk host title
+    while read -r id desk host title; do
+        [ "$title" = "$1" ] && { printf '%d\n' "$id"; return 0; }
+    done < <(wmctrl -l 2>/dev/null)
+    return 1
+}
+_wait_titled() {
+    e2e_wait_for 60 _titled "$1" >/dev/null || e2e_fail "no window titled '$1' appeared (log: $(cat "$E2E_WORK/autorun.log"))"
+    _titled "$1"
+}
 _close() {
     wmctrl -i -c "$1"
     e2e_wait_exit "$E2E_PID"
@@ -51,18 +64,19 @@ _japanese_buttons() {
     local text
     text=$(_ocr "$1" "$2" jpn) && _found "$text" インストール閉じる詳細情報
 }
-_german_buttons() {
+# The catalogue's first document, in its language (the caption says which words the launcher took).
+_german_document() {
     local text
-    text=$(_ocr "$1" "$2" eng) && grep -q Installieren <<<"$text" && grep -q Weitere <<<"$text"
+    text=$(_ocr "$1" "$2" eng) && grep -q findetdieDateien <<<"$text"
 }
-_english_buttons() {
+_english_document() {
     local text
-    text=$(_ocr "$1" "$2" eng) && grep -q Install <<<"$text" && grep -q MoreInfo <<<"$text" && grep -q About <<<"$text"
+    text=$(_ocr "$1" "$2" eng) && grep -q DiskTidyfindsthefiles <<<"$text"
 }
 
 KIT_ENV=(LANG=ja_JP.UTF-8)
 kit_empty_root /media/disc "$disc" / -- /media/disc/autorun
-win=$(e2e_wait_window インストール)
+win=$(_wait_titled インストール)
 if tesseract --list-langs 2>/dev/null | grep -qx jpn; then
     e2e_wait_for 60 _japanese_buttons "$work/ja.png" "$win" ||
         e2e_fail "the Japanese buttons are not drawn (OCR of $work/ja.png: $(_ocr "$work/ja.png" "$win" jpn))"
@@ -72,41 +86,41 @@ echo "ok: LANG=ja_JP.UTF-8 opens install.ja.lis with the Japanese words"
 
 KIT_ENV=(LANG=C LANGUAGE=ja)
 kit_empty_root /media/disc "$disc" / -- /media/disc/autorun
-win=$(e2e_wait_window Install)
-e2e_wait_for 60 _english_buttons "$work/c.png" "$win" ||
-    e2e_fail "the English buttons are not drawn (OCR of $work/c.png: $(_ocr "$work/c.png" "$win" eng))"
+win=$(_wait_titled Install)
+e2e_wait_for 60 _english_document "$work/c.png" "$win" ||
+    e2e_fail "the English document is not drawn (OCR of $work/c.png: $(_ocr "$work/c.png" "$win" eng))"
 _close "$win"
 echo "ok: LANG=C (LANGUAGE ignored) opens install.lis with the English words"
 
 KIT_ENV=(LANG=ja_JP.UTF-8)
 kit_empty_root /media/disc "$disc" / -- /media/disc/autorun --language de-AT
-win=$(e2e_wait_window Installation)
-e2e_wait_for 60 _german_buttons "$work/de.png" "$win" ||
-    e2e_fail "the German buttons are not drawn (OCR of $work/de.png: $(_ocr "$work/de.png" "$win" eng))"
+win=$(_wait_titled Installation)
+e2e_wait_for 60 _german_document "$work/de.png" "$win" ||
+    e2e_fail "the German document is not drawn (OCR of $work/de.png: $(_ocr "$work/de.png" "$win" eng))"
 _close "$win"
 echo "ok: --language de-AT opens install.de.lis with the German words"
 
-# Mirrored: the list's white ground fills the window's right edge, and the left edge is the
-# right side's (the button bar's grey at the top).
+# Mirrored: the list's selected first row (the selection's blue) lies at the window's right
+# edge, and the left side is the document's, where a left-to-right window has that row.
 _list_on_the_right() {
     import -window "$2" "$1" 2>/dev/null || return 1
     python3 - "$1" <<'PY'
-import subprocess, sys
+import re, subprocess, sys
 def pixel(x, y):
-    out = subprocess.run(["convert", sys.argv[1], "-format", "%[pixel:p{%d,%d}]" % (x, y), "info:"],
+    out = subprocess.run(["convert", sys.argv[1], "-format", "%%[pixel:p{%d,%d}]" % (x, y), "info:"],
                          capture_output=True, text=True).stdout
-    return out.strip()
+    rgb = [float(v) for v in re.findall(r"[\d.]+", out)[:3]]
+    return rgb if len(rgb) == 3 else [0, 0, 0]
+def selection(rgb):
+    return rgb[2] > rgb[0] + 40
 size = subprocess.run(["identify", "-format", "%w %h", sys.argv[1]], capture_output=True, text=True).stdout.split()
-w, h = int(size[0]), int(size[1])
-# The list's second row, well inside the tab control, right of centre in a mirrored window.
-right = pixel(w - 120, 160)
-left = pixel(120, 160)
-sys.exit(0 if right in ("srgb(255,255,255)", "white") and left != right else 1)
+w = int(size[0])
+sys.exit(0 if selection(pixel(w - 100, 53)) and not selection(pixel(100, 53)) else 1)
 PY
 }
 KIT_ENV=(LANG=ar_EG.UTF-8)
 kit_empty_root /media/disc "$disc" / -- /media/disc/autorun
-win=$(e2e_wait_window التثبيت)
+win=$(_wait_titled التثبيت)
 e2e_wait_for 60 _list_on_the_right "$work/ar.png" "$win" || e2e_fail "the Arabic window is not mirrored ($work/ar.png)"
 _close "$win"
 echo "ok: LANG=ar_EG.UTF-8 opens install.ar.lis mirrored ($work/ar.png)"
