@@ -12,7 +12,7 @@ packages=(
     bubblewrap xorriso icu-devtools tesseract-ocr tesseract-ocr-eng vmtouch binutils dosfstools mtools
     dbus-daemon at-spi2-core python3-pyatspi orca
     libharfbuzz-bin fonts-wqy-microhei fonts-vlgothic tesseract-ocr-jpn fonts-tlwg-loma-ttf fonts-lohit-deva
-    g++-mingw-w64-x86-64-posix dpkg-dev file xz-utils wine wine64 icoutils lintian
+    g++-mingw-w64-x86-64-posix dpkg-dev file xz-utils wine wine64 icoutils lintian locales
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
@@ -25,15 +25,28 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ "${#missing[@]}" -eq 0 ]; then
-    echo "deps: all Debian packages present"
-    exit 0
-fi
-
-echo "deps: installing missing Debian packages: ${missing[*]}"
+# Wine takes a user's language from the locale: the German one for the tests of a disc in
+# several languages must be generated.
+ensure_locales() {
+    if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+        echo "deps: generating the locale de_DE.UTF-8"
+        $sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+        grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+        $sudo locale-gen >/dev/null
+    fi
+}
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
+
+if [ "${#missing[@]}" -eq 0 ]; then
+    echo "deps: all Debian packages present"
+    ensure_locales
+    exit 0
+fi
+
+echo "deps: installing missing Debian packages: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_locales
