@@ -6,8 +6,10 @@
 
 #include "platform/app/application.h"
 #include "platform/controls/button.h"
+#include "platform/controls/buttonrow.h"
 #include "platform/shell/shell.h"
 #include "platform/text/bytes.h"
+#include "platform/text/translations.h"
 #include "tests/testdisc.h"
 #include "tests/tooltip.h"
 
@@ -116,6 +118,8 @@ private slots:
     void missingCatalogueEndsTheProgramBeforeAnyWindow();
     void storedLayoutPlacesTheControls();
     void rightToLeftMirrorsTheWindow();
+    void everyLanguageShowsItsWholeCaptions_data();
+    void everyLanguageShowsItsWholeCaptions();
     void descriptionLeft_data();
     void descriptionLeft();
     void keyboardFocusAndMnemonics();
@@ -547,6 +551,52 @@ void tst_LauncherWindow::storedLayoutPlacesTheControls()
     QCOMPARE(form->TabControl1->width(), 299);
     QCOMPARE(form->DrawGrid1->geometry(), form->TabControl1->clientArea());
     QCOMPARE(form->ScrollBox1->geometry().left(), 301);
+}
+
+void tst_LauncherWindow::everyLanguageShowsItsWholeCaptions_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const Translation &t : Translations()) {
+        const QString tag = QString::fromUtf8(t.tag.data(), qsizetype(t.tag.size()));
+        QTest::newRow(qPrintable(tag)) << tag;
+    }
+}
+
+void tst_LauncherWindow::everyLanguageShowsItsWholeCaptions()
+{
+    // A disc whose install.lis is in the language, in a 1024x768 window: the caption and the
+    // four buttons in its words, each button wide enough for its whole caption, none
+    // overlapping the next, all inside the button bar.
+    QFETCH(QString, language);
+    const auto restore = qScopeGuard([] {
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        setWordsLanguage("en");
+    });
+    LauncherDisc disc;
+    writeTabsDisc(disc);
+    disc.write("autorun-branding/branding.txt", "language = " + language.toUtf8() + "\n");
+    auto form = std::make_unique<TForm1>();
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(1024, 768);
+    show(*form);
+    form->Panel1->alignLayout()->realign();
+    const Translation &words = wordsInUse();
+    QCOMPARE(QString::fromUtf8(words.tag.data(), qsizetype(words.tag.size())), language);
+    QCOMPARE(form->windowTitle(), QString::fromUtf8(words[Words::WindowCaption].data()));
+    const std::vector<TBitBtn *> buttons {form->BitBtn1, form->BitBtn2, form->moreinfobtn, form->BitBtn3};
+    const Words captions[] = {Words::InstallButton, Words::CloseButton, Words::MoreInfoButton, Words::AboutButton};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        TBitBtn *button = buttons[i];
+        QCOMPARE(button->text(), QString::fromUtf8(words[captions[i]].data(), qsizetype(words[captions[i]].size())));
+        QVERIFY2(button->width() >= buttonCaptionWidth(*button),
+            qPrintable(QStringLiteral("%1 is %2 wide, its caption needs %3")
+                           .arg(button->text())
+                           .arg(button->width())
+                           .arg(buttonCaptionWidth(*button))));
+        QVERIFY(form->Panel1->rect().contains(button->geometry()));
+        if (i > 0)
+            QVERIFY2(!button->geometry().intersects(buttons[i - 1]->geometry()), qPrintable(button->text()));
+    }
 }
 
 void tst_LauncherWindow::rightToLeftMirrorsTheWindow()
