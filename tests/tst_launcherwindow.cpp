@@ -9,6 +9,7 @@
 #include "platform/controls/buttonrow.h"
 #include "platform/shell/shell.h"
 #include "platform/text/bytes.h"
+#include "platform/text/languages.h"
 #include "platform/text/translations.h"
 #include "tests/testdisc.h"
 #include "tests/tooltip.h"
@@ -118,6 +119,7 @@ private slots:
     void missingCatalogueEndsTheProgramBeforeAnyWindow();
     void storedLayoutPlacesTheControls();
     void rightToLeftMirrorsTheWindow();
+    void damagedLanguageCatalogueStopsAsInstallLisDoes();
     void everyLanguageShowsItsWholeCaptions_data();
     void everyLanguageShowsItsWholeCaptions();
     void descriptionLeft_data();
@@ -551,6 +553,28 @@ void tst_LauncherWindow::storedLayoutPlacesTheControls()
     QCOMPARE(form->TabControl1->width(), 299);
     QCOMPARE(form->DrawGrid1->geometry(), form->TabControl1->clientArea());
     QCOMPARE(form->ScrollBox1->geometry().left(), 301);
+}
+
+void tst_LauncherWindow::damagedLanguageCatalogueStopsAsInstallLisDoes()
+{
+    // A Japanese reader's catalogue whose picture is no bitmap: loading stops at that line with
+    // the error box, in the words of the catalogue's language, and the tab read before stays.
+    const auto restore = qScopeGuard([] {
+        requestLanguage({});
+        setWordsLanguage("en");
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    });
+    LauncherDisc disc;
+    disc.catalogue("0,M,English\r\n1\r\n2,TITLE,A\r\n");
+    disc.write("install.ja.lis", "0,M,道具\r\n1\r\n2,PICTURE,broken.bmp\r\n0,M,Never\r\n");
+    disc.write("broken.bmp", "BM not a bitmap");
+    requestLanguage("ja");
+    auto form = std::make_unique<TForm1>();
+    QCOMPARE(form->TabControl1->Tabs().Count(), 1);
+    QCOMPARE(disc.boxes.size(), std::size_t(1));
+    QCOMPARE(disc.boxes[0].kind, MessageKind::Error);
+    QCOMPARE(QString::fromStdString(disc.boxes[0].text), QStringLiteral("ビットマップ画像が無効です."));
+    QCOMPARE(form->BitBtn1->text(), QStringLiteral("インストール(&I)"));
 }
 
 void tst_LauncherWindow::everyLanguageShowsItsWholeCaptions_data()
