@@ -821,12 +821,7 @@ void Checker::checkScripts()
     // The launcher's own words in the catalogue's language.
     const DiscBranding branding = ReadDiscBranding(m_catalogue.basepath);
     const std::string language = m_file.empty() ? (branding.language.empty() ? "en" : branding.language) : m_language;
-    setWordsLanguage(language);
-    QString words;
-    for (const std::string_view word : wordsInUse().words)
-        words += QString::fromUtf8(word.data(), qsizetype(word.size())).remove(u'&') + u' ';
-    setWordsLanguage("en");
-    noteText(0, "the launcher's own text in " + language, words);
+    noteText(0, "the launcher's own text in " + language, QString::fromStdString(wordsText(language)));
     // The About box's text: the disc's own, or the one built into the launcher (once, with install.lis).
     const QByteArray about = branding.aboutTextFile.empty() ? ReadResource(":/about/text") : branding.aboutText;
     if (!about.isEmpty() && m_file.empty()) {

@@ -179,14 +179,8 @@ int main(int argc, char *argv[])
     if (const QString about = brandingAboutText(options.branding); !about.isEmpty())
         mergeGaps(options.textGaps, KitCoverage().gaps(about));
     // So do the launcher's own words in the language the options give install.lis.
-    if (!options.branding.language.empty()) {
-        setWordsLanguage(options.branding.language);
-        QString words;
-        for (const std::string_view word : wordsInUse().words)
-            words += QString::fromUtf8(word.data(), qsizetype(word.size())) + u' ';
-        setWordsLanguage("en");
-        mergeGaps(options.textGaps, KitCoverage().gaps(words.remove(u'&')));
-    }
+    if (!options.branding.language.empty())
+        mergeGaps(options.textGaps, KitCoverage().gaps(QString::fromStdString(wordsText(options.branding.language))));
 
     KitParts parts;
     parts.launcher = part(installed, "autorun-kit-launcher", AUTORUN_KIT_LAUNCHER);

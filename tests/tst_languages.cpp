@@ -326,6 +326,11 @@ void tst_Languages::argumentIsInsertedAsItStands()
     setWordsLanguage("ja");
     QCOMPARE(Translated(Words::CannotOpenFile, "/d/a.bmp"), std::string("ファイル /d/a.bmp を開けません"));
     setWordsLanguage("en");
+    // The words of another language for its fonts, without their access keys, leave the words in use.
+    const std::string german = wordsText("de-AT");
+    QVERIFY(german.find("Installieren Schließen Weitere Infos Info ") != std::string::npos);
+    QVERIFY(german.find('&') == std::string::npos);
+    QCOMPARE(Translated(Words::InstallButton), std::string("&Install"));
 }
 
 QTEST_APPLESS_MAIN(tst_Languages)

@@ -116,3 +116,19 @@ std::string Translated(Words w, std::string_view argument)
     out += text.substr(place + 2);
     return out;
 }
+
+std::string wordsText(std::string_view tag)
+{
+    const Translation *kept = inUse;
+    setWordsLanguage(tag);
+    std::string text;
+    for (const std::string_view word : inUse->words) {
+        for (const char c : word) {
+            if (c != '&')
+                text += c;
+        }
+        text += ' ';
+    }
+    inUse = kept;
+    return text;
+}

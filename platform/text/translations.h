@@ -50,6 +50,10 @@ void setWordsLanguage(std::string_view tag);
 /// The translation in use.
 const Translation &wordsInUse();
 
+/// Every text of the translation that serves tag, with blanks between them and no access-key
+/// marks: the characters the words need a font for.
+std::string wordsText(std::string_view tag);
+
 /// A text in the language in use.
 std::string Translated(Words w);
 /// A text in the language in use with argument in place of its "%1" (inserted as it stands:
