@@ -66,12 +66,22 @@ bool startsWithNoCase(const std::string &text, const char *prefix)
     return upper == prefix;
 }
 
+// A disc folder as the launcher's basepath: "./" for none, and ending with "/".
+std::string discFolder(const std::string &folder)
+{
+    if (folder.empty())
+        return "./";
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
 class Checker : public CatalogueObserver
 {
 public:
-    Checker(CheckReport &report, Severity least)
+    // branding: the disc's, read once for every catalogue the disc carries.
+    Checker(CheckReport &report, Severity least, const DiscBranding &branding)
         : m_report(report)
         , m_least(least)
+        , m_branding(branding)
     {}
 
     /// Checks the folder's install.lis, or (language not empty) its catalogue for that language,
@@ -188,6 +198,7 @@ private:
 
     CheckReport &m_report;
     Severity m_least = Severity::Note;
+    const DiscBranding &m_branding;
     std::string m_file;     // a catalogue per language: its name; empty for install.lis
     std::string m_language; // that catalogue's language
     TCatalogue m_catalogue;
@@ -819,7 +830,7 @@ void Checker::noteText(int line, const std::string &what, const QString &text)
 void Checker::checkScripts()
 {
     // The launcher's own words in the catalogue's language.
-    const DiscBranding branding = ReadDiscBranding(m_catalogue.basepath);
+    const DiscBranding &branding = m_branding;
     const std::string language = m_file.empty() ? (branding.language.empty() ? "en" : branding.language) : m_language;
     noteText(0, "the launcher's own text in " + language, QString::fromStdString(wordsText(language)));
     // The About box's text: the disc's own, or the one built into the launcher (once, with install.lis).
@@ -952,11 +963,7 @@ std::string Checker::stopMessage(const Exception &error) const
 
 void Checker::run(const std::string &folder, const std::string &language, const std::string &file)
 {
-    m_catalogue.basepath = folder;
-    if (m_catalogue.basepath.empty())
-        m_catalogue.basepath = "./";
-    if (m_catalogue.basepath.back() != '/')
-        m_catalogue.basepath += '/';
+    m_catalogue.basepath = discFolder(folder);
     m_language = language;
     m_file = file;
     const std::string path = file.empty() ? CataloguePath(m_catalogue.basepath) : m_catalogue.basepath + file;
@@ -1045,7 +1052,8 @@ int CheckReport::count(Severity severity) const
 CheckReport CheckCatalogue(const std::string &folder, Severity least)
 {
     CheckReport report;
-    Checker checker(report, least);
+    const DiscBranding branding = ReadDiscBranding(discFolder(folder));
+    Checker checker(report, least, branding);
     checker.run(folder);
     std::stable_sort(report.findings.begin(), report.findings.end(),
         [](const Finding &a, const Finding &b) { return a.line < b.line; });
@@ -1056,7 +1064,6 @@ CheckReport CheckCatalogue(const std::string &folder, Severity least)
     const std::vector<DiscCatalogue> languages = LanguageCatalogues(basepath);
     if (languages.empty())
         return report;
-    const DiscBranding branding = ReadDiscBranding(basepath);
     const std::string mainLanguage = branding.language.empty() ? std::string("en") : branding.language;
     std::string list = "install.lis (" + mainLanguage + ")";
     const auto add = [&report, least](Severity severity, const char *code, const std::string &message) {
@@ -1067,7 +1074,7 @@ CheckReport CheckCatalogue(const std::string &folder, Severity least)
         const std::string file = language.path.substr(basepath.size());
         list += ", " + escapedText(file) + " (" + language.language + ")";
         CheckReport own;
-        Checker languageChecker(own, least);
+        Checker languageChecker(own, least, branding);
         languageChecker.run(basepath, language.language, file);
         std::stable_sort(own.findings.begin(), own.findings.end(),
             [](const Finding &a, const Finding &b) { return a.line < b.line; });

@@ -232,8 +232,8 @@ CatalogueChoice ChooseCatalogue(
     const int chosen = chooseLanguage(tags, preferred);
     if (chosen < 0 || (hasMain && chosen == 0))
         return {main, mainLanguage};
-    return {others[static_cast<std::size_t>(chosen - (hasMain ? 1 : 0))].path,
-        others[static_cast<std::size_t>(chosen - (hasMain ? 1 : 0))].language};
+    const DiscCatalogue &other = others[static_cast<std::size_t>(chosen - (hasMain ? 1 : 0))];
+    return {other.path, other.language};
 }
 
 void LoadCatalogue(TCatalogue &catalogue, const std::string &path,
