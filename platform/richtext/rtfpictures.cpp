@@ -232,7 +232,9 @@ void Reader::finishPicture(bool shown)
         known = p.height * 96.0 / 2540.0;
     known = std::clamp(known * p.scaleY / 100.0, 1.0, 4000.0);
     if (!building()) {
-        bodyPrepare(); // a picture is no text, but its paragraph is there
+        // A picture is no text, but its paragraph is there, and the text before it counts first.
+        bodyPrepare();
+        flushText();
         heightTarget() += known;
         return;
     }
