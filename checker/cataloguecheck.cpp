@@ -6,6 +6,7 @@
 #include "launcher/catalogue.h"
 #include "platform/richtext/richtext.h"
 #include "platform/richtext/rtfreader.h"
+#include "platform/shell/commandline.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shellstart.h"
 #include "platform/text/bytes.h"
@@ -28,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -77,18 +79,26 @@ std::string discFolder(const std::string &folder)
 class Checker : public CatalogueObserver
 {
 public:
-    // branding: the disc's, read once for every catalogue the disc carries.
-    Checker(CheckReport &report, Severity least, const DiscBranding &branding)
+    // branding: the disc's, read once for every catalogue the disc carries. The catalogue is
+    // read for `system`; `other`, when given, is the same catalogue as the other system reads
+    // it (a disc whose values differ by system is checked once for each).
+    Checker(CheckReport &report, Severity least, const DiscBranding &branding, DiscSystem system = thisSystem(),
+        const TCatalogue *other = nullptr)
         : m_report(report)
         , m_least(least)
         , m_branding(branding)
-    {}
+        , m_other(other)
+    {
+        m_catalogue.system = system;
+    }
 
     /// Checks the folder's install.lis, or (language not empty) its catalogue for that language,
     /// the file `file` in the folder; that catalogue's findings name it.
     void run(const std::string &folder, const std::string &language = {}, const std::string &file = {});
     /// What the catalogue read holds: its item count.
     int itemCount() const { return m_catalogue.itemcount; }
+    /// The catalogue as the launcher read it.
+    const TCatalogue &catalogue() const { return m_catalogue; }
 
     void lineRead(int lineNumber, const std::string &line) override
     {
@@ -98,8 +108,7 @@ public:
     void lineIgnored(int lineNumber, const std::string &firstField) override;
     void tabRead(int lineNumber, int tabNumber, const std::string &mode) override;
     void itemCreated(int lineNumber, int itemNumber, bool implicit) override;
-    void attributeRead(int lineNumber, int itemNumber, const std::string &key, const std::string &value, bool known,
-        bool valueCut) override;
+    void attributeRead(int lineNumber, int itemNumber, const Attribute &attribute) override;
 
 private:
     void add(int line, Severity severity, const std::string &code, const std::string &message)
@@ -130,6 +139,12 @@ private:
     // is missing was left out by the author.
     void checkDocument(int item, const Titemrecord &record, bool whole);
     void checkSetup(int item, const Titemrecord &record, bool whole);
+    void checkParameters(int item, const Titemrecord &record);
+    // Where a value for one system equals the plain value: notes that the line changes nothing.
+    void checkSystemValues();
+    // Whether the other system reads another value for the item's field than this one does.
+    bool differs(int item, std::string Titemrecord::*field) const;
+    const char *systemName() const { return m_catalogue.system == DiscSystem::Windows ? "Windows" : "Linux"; }
     void checkMoreInfo(int item, const Titemrecord &record);
     // The texts shown on screen (tab captions, titles, descriptions, documents, the About text)
     // against the kit's fonts: each text that uses characters they lack, with the script.
@@ -151,10 +166,13 @@ private:
     };
     static Target targetOf(const std::string &path, const ShellStart &start);
     void findSystems();
+    void findSystems(int item, const Titemrecord &record, DiscSystem system);
+    int lineFor(int item, const std::string &key, DiscSystem system) const;
     // Says what `action` (Install, More Info) does with a target that serves one system only.
     // True when the finding also says what happens on Linux, so that none other is needed.
-    bool checkSystems(
-        int line, const std::string &name, const Target &target, const std::string &action, const std::string &code);
+    // `ownValue`: the value is this system's alone (the other system reads another).
+    bool checkSystems(int line, const std::string &name, const Target &target, const std::string &action,
+        const std::string &code, bool ownValue);
     // Where an item's lines stand: its item line and the latest line of each key it is checked by.
     struct ItemLines
     {
@@ -162,6 +180,7 @@ private:
         int picture = 0;
         int rtf = 0;
         int setup = 0;
+        int parameters = 0;
         int moreInfo = 0;
         int title = 0;
         int description = 0;
@@ -199,6 +218,16 @@ private:
     CheckReport &m_report;
     Severity m_least = Severity::Note;
     const DiscBranding &m_branding;
+    const TCatalogue *m_other = nullptr;
+    // Per item and key: the latest plain value and the latest value for each system, with its line.
+    struct KeyValues
+    {
+        std::string plain;
+        bool hasPlain = false;
+        int plainLine = 0;
+        std::map<std::string, std::pair<std::string, int>> bySystem; // suffix -> value, line
+    };
+    std::map<std::pair<int, std::string>, KeyValues> m_keyValues;
     std::string m_file;     // a catalogue per language: its name; empty for install.lis
     std::string m_language; // that catalogue's language
     TCatalogue m_catalogue;
@@ -266,22 +295,47 @@ void Checker::itemCreated(int lineNumber, int itemNumber, bool implicit)
     }
 }
 
-void Checker::attributeRead(
-    int lineNumber, int itemNumber, const std::string &key, const std::string &value, bool known, bool valueCut)
+void Checker::attributeRead(int lineNumber, int itemNumber, const Attribute &attribute)
 {
+    const std::string &key = attribute.plainKey;
+    const std::string &value = attribute.value;
     if (m_tabLineWithoutItem != 0) {
         add(lineNumber, Severity::Warning, "attribute-after-tab",
             "attribute line between the tab line on line " + std::to_string(m_tabLineWithoutItem)
                 + " and that tab's first item line: it changes " + itemName(itemNumber) + " of the previous tab");
     }
-    if (!known) {
+    if (!attribute.known) {
+        const std::size_t dot = key.rfind('.');
+        const bool systemKey
+            = dot != std::string::npos && readAttributeKey(key.substr(0, dot), m_catalogue.system).known;
+        if (systemKey) {
+            add(lineNumber, Severity::Warning, "unknown-system",
+                "unknown key " + shownText(key) + ": ignored on every system (a value for one system is given with "
+                    + shownText(key.substr(0, dot) + ".WINDOWS") + " or " + shownText(key.substr(0, dot) + ".LINUX")
+                    + ")");
+            return;
+        }
         add(lineNumber, Severity::Warning, "unknown-key",
             key.empty() ? std::string("attribute line without a key: ignored")
                         : "unknown key " + shownText(key)
-                    + ": ignored (keys are TITLE, DESCRIPTION, RTF, SETUPEXE, "
-                      "MOREINFO, PICTURE)");
+                    + ": ignored (keys are TITLE, DESCRIPTION, RTF, SETUPEXE, PARAMETERS, "
+                      "MOREINFO, PICTURE, each also for one system with .WINDOWS or .LINUX)");
         return;
     }
+    KeyValues &values = m_keyValues[{itemNumber, key}];
+    if (attribute.suffixed) {
+        values.bySystem[attribute.key.substr(key.size() + 1)] = {value, lineNumber};
+    } else {
+        values.plain = value;
+        values.hasPlain = true;
+        values.plainLine = lineNumber;
+    }
+    if (attribute.valueCut) {
+        add(lineNumber, Severity::Warning, "value-cut",
+            "the value is cut at its first comma: only " + shownText(value) + " is kept");
+    }
+    if (!attribute.applied)
+        return;
     ItemLines &lines = linesOf(itemNumber);
     if (key == "PICTURE") {
         lines.picture = lineNumber;
@@ -290,16 +344,14 @@ void Checker::attributeRead(
         lines.rtf = lineNumber;
     } else if (key == "SETUPEXE") {
         lines.setup = lineNumber;
+    } else if (key == "PARAMETERS") {
+        lines.parameters = lineNumber;
     } else if (key == "MOREINFO") {
         lines.moreInfo = lineNumber;
     } else if (key == "TITLE") {
         lines.title = lineNumber;
     } else if (key == "DESCRIPTION") {
         lines.description = lineNumber;
-    }
-    if (valueCut) {
-        add(lineNumber, Severity::Warning, "value-cut",
-            "the value is cut at its first comma: only " + shownText(value) + " is kept");
     }
 }
 
@@ -609,6 +661,8 @@ std::string whyNothing(ShellStart::Problem problem)
         return "names an interpreter in its first line (#!) that is not a program here";
     case ShellStart::Problem::TooLong:
         return "is longer than the system lets a program be started with";
+    case ShellStart::Problem::OpenQuote:
+        return "is given PARAMETERS with a double quote that is never closed, so it is not started";
     }
     return "does not exist";
 }
@@ -649,7 +703,31 @@ Checker::Target Checker::targetOf(const std::string &path, const ShellStart &sta
 void Checker::findSystems()
 {
     for (int item = 1; item <= m_catalogue.itemcount; ++item) {
-        const Titemrecord &record = m_catalogue.item(item - 1);
+        // What the other system reads for the item counts too: it is served by its own values.
+        for (const TCatalogue *catalogue : {static_cast<const TCatalogue *>(&m_catalogue), m_other}) {
+            if (catalogue && item <= catalogue->itemcount)
+                findSystems(item, catalogue->item(item - 1), catalogue->system);
+        }
+    }
+}
+
+// The line that gives an item's key its value on `system` (the item's line when none does).
+int Checker::lineFor(int item, const std::string &key, DiscSystem system) const
+{
+    const auto found = m_keyValues.find({item, key});
+    if (found != m_keyValues.end()) {
+        const auto own = found->second.bySystem.find(systemKeyName(system));
+        if (own != found->second.bySystem.end())
+            return own->second.second;
+        if (found->second.hasPlain)
+            return found->second.plainLine;
+    }
+    return lineOf(item, &ItemLines::item);
+}
+
+void Checker::findSystems(int item, const Titemrecord &record, DiscSystem reader)
+{
+    {
         for (const bool setup : {true, false}) {
             const std::string &name = setup ? record.setupexe : record.moreinfo;
             if (name.empty() || (!setup && isAddress(name)))
@@ -658,7 +736,7 @@ void Checker::findSystems()
             const System system = targetOf(path, plannedStart(path, setup ? ExtractFilePath(path) : "")).system;
             int &first = system == System::Windows ? m_firstWindowsLine : m_firstLinuxLine;
             if (system != System::Both && first == 0)
-                first = lineOf(item, setup ? &ItemLines::setup : &ItemLines::moreInfo);
+                first = lineFor(item, setup ? "SETUPEXE" : "MOREINFO", reader);
         }
     }
 }
@@ -667,12 +745,26 @@ void Checker::findSystems()
 // its author knows, a note. A disc with targets for each system is meant for both, and an
 // item whose Install or More Info works on one of them only is likely an oversight: a warning
 // that names where the disc serves the other system.
-bool Checker::checkSystems(
-    int line, const std::string &name, const Target &target, const std::string &action, const std::string &code)
+bool Checker::checkSystems(int line, const std::string &name, const Target &target, const std::string &action,
+    const std::string &code, bool ownValue)
 {
     if (target.system == System::Both)
         return false;
     const bool windows = target.system == System::Windows;
+    if (ownValue) {
+        // The value this system reads, where the other reads another: only this system matters.
+        const bool here = windows == (m_catalogue.system == DiscSystem::Windows);
+        if (!here) {
+            add(line, Severity::Warning, code + "-wrong-system",
+                name + " is " + target.what + ", but it is the value for " + systemName() + ": " + action
+                    + (windows ? " does nothing useful there unless Wine is installed"
+                               : " does nothing useful there" + std::string(target.why)));
+            return true;
+        }
+        if (windows) // what Windows does with its own program, which this machine can't plan
+            add(line, Severity::Note, code + "-windows", action + " starts " + name + ", " + target.what);
+        return windows;
+    }
     std::string message = name + " is " + target.what + ": "
         + (windows ? action + " starts it on Windows; on Linux, " + action
                     + " does nothing useful unless Wine is installed"
@@ -704,10 +796,13 @@ void Checker::checkSetup(int item, const Titemrecord &record, bool whole)
     const std::string path = checkName(line, "setup program", record.setupexe);
     const std::string name = "setup program " + shownText(record.setupexe);
     const ShellStart start = plannedStart(path, ExtractFilePath(path));
-    if (checkSystems(line, name, targetOf(path, start), "Install", "setup"))
+    const bool ownValue = differs(item, &Titemrecord::setupexe);
+    if (checkSystems(line, name, targetOf(path, start), "Install", "setup", ownValue))
         return;
     switch (start.kind) {
     case ShellStart::Kind::Direct:
+        if (ownValue)
+            add(line, Severity::Note, "setup-program", "Install starts the " + name);
         return;
     case ShellStart::Kind::Interpreter:
         add(line, Severity::Note, "setup-interpreter",
@@ -732,6 +827,54 @@ void Checker::checkSetup(int item, const Titemrecord &record, bool whole)
         name + " " + whyNothing(start.problem) + ": Install does nothing visible");
 }
 
+bool Checker::differs(int item, std::string Titemrecord::*field) const
+{
+    if (!m_other || item > m_other->itemcount)
+        return false;
+    return m_other->item(item - 1).*field != m_catalogue.item(item - 1).*field;
+}
+
+void Checker::checkParameters(int item, const Titemrecord &record)
+{
+    if (record.parameters.empty())
+        return;
+    const int line = lineOf(item, &ItemLines::parameters);
+    const std::string name = "PARAMETERS " + shownText(record.parameters);
+    if (record.setupexe.empty()) {
+        add(line, Severity::Warning, "parameters-without-setup",
+            name + " are for a setup program, and " + itemName(item) + " names none: they do nothing");
+        return;
+    }
+    const std::optional<std::vector<std::string>> arguments = splitWindowsParameters(record.parameters);
+    if (!arguments) {
+        add(line, Severity::Error, "parameters-open-quote",
+            name
+                + " have a double quote that is never closed: the launcher does not start the setup program "
+                  "with them (what they mean is not known); close the quote");
+        return;
+    }
+    std::string list;
+    for (const std::string &argument : *arguments)
+        list += (list.empty() ? "" : " ") + shownText(argument);
+    add(line, Severity::Note, "setup-parameters",
+        "Install hands the setup program " + name + ": Windows gives them to it as written, Linux as the "
+            + std::to_string(arguments->size()) + " argument(s) Windows cuts them into"
+            + (arguments->empty() ? std::string() : ", " + list));
+}
+
+void Checker::checkSystemValues()
+{
+    for (const auto &[where, values] : m_keyValues) {
+        for (const auto &[suffix, value] : values.bySystem) {
+            if (values.hasPlain && value.first == values.plain) {
+                add(value.second, Severity::Note, "same-as-plain",
+                    where.second + "." + suffix + " gives the value " + where.second
+                        + " gives too: the line changes nothing");
+            }
+        }
+    }
+}
+
 void Checker::checkMoreInfo(int item, const Titemrecord &record)
 {
     const int line = lineOf(item, &ItemLines::moreInfo);
@@ -744,7 +887,9 @@ void Checker::checkMoreInfo(int item, const Titemrecord &record)
     const std::string path = moreInfoTarget(m_catalogue.basepath, record.moreinfo);
     const ShellStart start = plannedStart(path, "");
     const std::string name = (address ? "More Info address " : "More Info target ") + shownText(record.moreinfo);
-    if (!address && checkSystems(line, name, targetOf(path, start), "More Info", "moreinfo"))
+    if (!address
+        && checkSystems(
+            line, name, targetOf(path, start), "More Info", "moreinfo", differs(item, &Titemrecord::moreinfo)))
         return;
     switch (start.kind) {
     case ShellStart::Kind::Direct:
@@ -804,8 +949,10 @@ void Checker::checkItems(bool loadingStopped)
         }
         checkDocument(item, record, whole);
         checkSetup(item, record, whole);
+        checkParameters(item, record);
         checkMoreInfo(item, record);
     }
+    checkSystemValues();
 }
 
 const KitCoverage &Checker::coverage()
@@ -942,7 +1089,7 @@ std::string Checker::stopMessage(const Exception &error) const
     // Only a PICTURE line stops loading: name the picture and say what it is.
     TMysplit::SplitFirst(m_lineText, ",");
     const std::string key = UpperCase(Trim(TMysplit::SplitNext()));
-    if (m_line == 0 || key != "PICTURE")
+    if (m_line == 0 || readAttributeKey(key, m_catalogue.system).key != "PICTURE")
         return consequence;
     const std::string name = Trim(TMysplit::SplitNext());
     const std::string path = DiscPath(m_catalogue.basepath, name);
@@ -1007,6 +1154,74 @@ void Checker::load(const std::string &path)
     checkScripts();
 }
 
+// The reports of one catalogue as each system reads it, as one: a finding both make once,
+// a finding of one system only with that system's name before it.
+void mergeSystems(CheckReport &into, const CheckReport &windows, const CheckReport &linux)
+{
+    const auto key = [](const Finding &f) { return std::make_tuple(f.line, f.severity, f.code, f.message, f.file); };
+    std::multiset<decltype(key(Finding {}))> onLinux;
+    for (const Finding &f : linux.findings)
+        onLinux.insert(key(f));
+    const auto tagged = [](Finding f, const char *system) {
+        f.message = std::string("on ") + system + ": " + f.message;
+        return f;
+    };
+    for (const Finding &f : windows.findings) {
+        const auto found = onLinux.find(key(f));
+        if (found == onLinux.end()) {
+            into.findings.push_back(tagged(f, "Windows"));
+            continue;
+        }
+        onLinux.erase(found);
+        into.findings.push_back(f);
+    }
+    for (const Finding &f : linux.findings) {
+        const auto found = onLinux.find(key(f));
+        if (found != onLinux.end()) {
+            onLinux.erase(found);
+            into.findings.push_back(tagged(f, "Linux"));
+        }
+    }
+    for (const CheckReport *report : {&windows, &linux}) {
+        for (const ScriptGap &gap : report->textGaps)
+            mergeGaps(into.textGaps, {gap});
+    }
+    into.catalogue = windows.catalogue;
+}
+
+// Checks one catalogue (install.lis, or `file` for `language`) and returns its item count. A
+// catalogue whose values differ by system is checked as each system reads it.
+int checkCatalogueFile(CheckReport &report, Severity least, const DiscBranding &branding, const std::string &folder,
+    const std::string &language = {}, const std::string &file = {})
+{
+    CheckReport first;
+    Checker checker(first, least, branding, DiscSystem::Windows);
+    checker.run(folder, language, file);
+    if (!checker.catalogue().systemValues) {
+        report.findings.insert(report.findings.end(), first.findings.begin(), first.findings.end());
+        for (const ScriptGap &gap : first.textGaps)
+            mergeGaps(report.textGaps, {gap});
+        report.catalogue = first.catalogue;
+        return checker.itemCount();
+    }
+    TCatalogue linux;
+    linux.basepath = discFolder(folder);
+    linux.system = DiscSystem::Linux;
+    try {
+        LoadCatalogue(linux, file.empty() ? CataloguePath(linux.basepath) : linux.basepath + file, {});
+    } catch (const Exception &) {
+        // where loading stops is the Linux check's to say
+    }
+    CheckReport windowsReport;
+    CheckReport linuxReport;
+    Checker windowsChecker(windowsReport, least, branding, DiscSystem::Windows, &linux);
+    windowsChecker.run(folder, language, file);
+    Checker linuxChecker(linuxReport, least, branding, DiscSystem::Linux, &checker.catalogue());
+    linuxChecker.run(folder, language, file);
+    mergeSystems(report, windowsReport, linuxReport);
+    return windowsChecker.itemCount();
+}
+
 } // namespace
 
 TextCut textCut(const QByteArray &bytes)
@@ -1053,8 +1268,7 @@ CheckReport CheckCatalogue(const std::string &folder, Severity least)
 {
     CheckReport report;
     const DiscBranding branding = ReadDiscBranding(discFolder(folder));
-    Checker checker(report, least, branding);
-    checker.run(folder);
+    const int itemCount = checkCatalogueFile(report, least, branding, folder);
     std::stable_sort(report.findings.begin(), report.findings.end(),
         [](const Finding &a, const Finding &b) { return a.line < b.line; });
     if (report.catalogue.empty())
@@ -1074,14 +1288,13 @@ CheckReport CheckCatalogue(const std::string &folder, Severity least)
         const std::string file = language.path.substr(basepath.size());
         list += ", " + escapedText(file) + " (" + language.language + ")";
         CheckReport own;
-        Checker languageChecker(own, least, branding);
-        languageChecker.run(basepath, language.language, file);
+        const int languageItems = checkCatalogueFile(own, least, branding, basepath, language.language, file);
         std::stable_sort(own.findings.begin(), own.findings.end(),
             [](const Finding &a, const Finding &b) { return a.line < b.line; });
-        if (languageChecker.itemCount() != checker.itemCount())
+        if (languageItems != itemCount)
             add(Severity::Warning, "languages-differ",
-                escapedText(file) + " has " + std::to_string(languageChecker.itemCount()) + " item(s), install.lis "
-                    + std::to_string(checker.itemCount()) + ": readers of " + language.language
+                escapedText(file) + " has " + std::to_string(languageItems) + " item(s), install.lis "
+                    + std::to_string(itemCount) + ": readers of " + language.language
                     + " see other products than the rest");
         if (UpperCase(language.language) == UpperCase(mainLanguage))
             add(Severity::Warning, "language-twice",

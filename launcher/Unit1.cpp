@@ -496,7 +496,7 @@ void TForm1::executesetup2()
         return;
     const std::string file = DiscPath(basepath, x.setupexe);
     // The program's folder: with "\" turned into "/", up to and including the last "/".
-    ShellLaunch(file, "", ExtractFilePath(file), 5); // SW_SHOW
+    ShellLaunch(file, x.parameters, ExtractFilePath(file), 5); // SW_SHOW
 }
 
 void TForm1::moreinfosetup()

@@ -19,6 +19,9 @@ namespace {
 // Pictures in list views and in tabs whose mode is not exactly "S" are this size.
 constexpr int kSmallPictureSide = 48;
 
+// The attribute keys the loader knows, in the order of Loader::kFields.
+constexpr std::string_view kKeys[] = {"TITLE", "DESCRIPTION", "RTF", "SETUPEXE", "PARAMETERS", "MOREINFO", "PICTURE"};
+
 struct Loader
 {
     TCatalogue &catalogue;
@@ -30,6 +33,7 @@ struct Loader
 
     Titemrecord &newItem()
     {
+        systemFields = 0;
         catalogue.items.push_back(std::make_unique<Titemrecord>());
         current = catalogue.items.back().get();
         return *current;
@@ -69,40 +73,52 @@ struct Loader
                 observer->itemCreated(lineNumber, 1, true);
         }
         const std::string_view written = TrimView(TMysplit::SplitNextView());
-        // Upper-cased in place: no known key is longer than 11 bytes.
-        char upper[11];
-        std::string_view key;
+        // Upper-cased in place: no known key is longer than 19 bytes ("DESCRIPTION.WINDOWS").
+        char upper[19];
+        std::string_view upperKey;
         if (written.size() <= sizeof upper) {
             for (std::size_t i = 0; i < written.size(); ++i) {
                 const char c = written[i];
                 upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
             }
-            key = std::string_view(upper, written.size());
+            upperKey = std::string_view(upper, written.size());
         }
-        std::string *field = nullptr;
-        if (key == "TITLE")
-            field = &current->title;
-        else if (key == "DESCRIPTION")
-            field = &current->description;
-        else if (key == "RTF")
-            field = &current->rtf;
-        else if (key == "SETUPEXE")
-            field = &current->setupexe;
-        else if (key == "MOREINFO")
-            field = &current->moreinfo;
-        std::string pictureName;
-        if (key == "PICTURE") {
-            pictureName = TrimView(TMysplit::SplitNextView());
-            picture(pictureName);
+        const AttributeKey key = readAttributeKey(upperKey, catalogue.system);
+        if (key.suffixed)
+            catalogue.systemValues = true;
+        const int index = fieldIndex(key.key);
+        // A value for this system stays against plain lines, before it or after.
+        const bool applied = key.applies && (key.suffixed || !(systemFields & (1u << index)));
+        std::string_view value;
+        if (key.known)
+            value = TrimView(TMysplit::SplitNextView());
+        if (applied) {
+            if (key.suffixed)
+                systemFields |= 1u << index;
+            if (key.key == "PICTURE")
+                picture(std::string(value));
+            else
+                (current->*kFields[index]).assign(value);
         }
-        if (field)
-            field->assign(TrimView(TMysplit::SplitNextView()));
         if (observer) {
-            const bool known = field || key == "PICTURE";
-            observer->attributeRead(lineNumber, catalogue.itemcount, UpperCase(written), field ? *field : pictureName,
-                known, known && !TMysplit::SplitDone());
+            observer->attributeRead(lineNumber, catalogue.itemcount,
+                {UpperCase(written), key.known ? std::string(key.key) : UpperCase(written), key.known, key.suffixed,
+                    applied, std::string(value), key.known && !TMysplit::SplitDone()});
         }
     }
+
+    // The text fields by key, in the order of kKeys; PICTURE last, without a field.
+    static constexpr std::string Titemrecord::*kFields[] = {&Titemrecord::title, &Titemrecord::description,
+        &Titemrecord::rtf, &Titemrecord::setupexe, &Titemrecord::parameters, &Titemrecord::moreinfo};
+    static int fieldIndex(std::string_view key)
+    {
+        for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i) {
+            if (key == kKeys[i])
+                return i;
+        }
+        return 0;
+    }
+    unsigned systemFields = 0; // the current item's fields (bits by fieldIndex) set for this system
 
     void picture(const std::string &name)
     {
@@ -173,6 +189,26 @@ Titemrecord &TCatalogue::item(std::int64_t index) const
     if (index < 0 || index >= static_cast<std::int64_t>(items.size()))
         throw EListError(index);
     return *items[static_cast<std::size_t>(index)];
+}
+
+AttributeKey readAttributeKey(std::string_view upperKey, DiscSystem system)
+{
+    AttributeKey read {upperKey};
+    const std::size_t dot = upperKey.rfind('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view suffix = upperKey.substr(dot + 1);
+        if (suffix != systemKeyName(DiscSystem::Windows) && suffix != systemKeyName(DiscSystem::Linux))
+            return read;
+        read.key = upperKey.substr(0, dot);
+        read.suffixed = true;
+    }
+    read.known = std::find(std::begin(kKeys), std::end(kKeys), read.key) != std::end(kKeys);
+    if (!read.known)
+        read.key = upperKey;
+    else
+        read.applies = !read.suffixed || upperKey.substr(dot + 1) == systemKeyName(system);
+    read.suffixed = read.suffixed && read.known;
+    return read;
 }
 
 bool isAddress(const std::string &moreinfo)

@@ -4,6 +4,7 @@
 // launcher window holds a TCatalogue as its own fields and calls LoadCatalogue from Initialize.
 
 #include "platform/graphics/bitmap.h"
+#include "platform/text/system.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@ struct Titemrecord
     std::string description;
     std::string rtf;
     std::string setupexe;
+    std::string parameters; // handed to the setup program by Install (commandline.h)
     std::string moreinfo;
     std::unique_ptr<TBitmap> picture; // none until a PICTURE line of the item is read
 };
@@ -41,12 +43,28 @@ struct TCatalogue
     std::vector<TTabEntry> tabs {TTabEntry {}};      // tabs[k] is entry k, 1..tabcount; tabs[0] unused
     std::int32_t tabcount = 0;
     std::int32_t itemcount = 0;
+    DiscSystem system = thisSystem(); // whose values the loader takes where a key names a system
+    bool systemValues = false;        // a line gave a value for one system only
 
     /// The tab table's entry k (1..tabcount), unchecked as the table's own index is.
     const TTabEntry &tab(std::int64_t k) const { return tabs[static_cast<std::size_t>(k)]; }
     /// items entry i; throws EListError ("List index out of bounds (i)") outside 0..itemcount-1.
     Titemrecord &item(std::int64_t index) const;
 };
+
+/// How an attribute line's key reads on a system. A key may name the one system its value is
+/// for with a suffix, ".WINDOWS" or ".LINUX" ("SETUPEXE.LINUX"): there it takes the place of
+/// the plain key's value, whichever line comes first; elsewhere it does nothing. A key with
+/// another suffix is unknown, as any key the loader does not know.
+struct AttributeKey
+{
+    std::string_view key;  // the key without its system's suffix ("SETUPEXE")
+    bool known = false;    // TITLE, DESCRIPTION, RTF, SETUPEXE, PARAMETERS, MOREINFO or PICTURE
+    bool suffixed = false; // the value is for one system only
+    bool applies = false;  // known, and plain or for the system asked about
+};
+/// Reads `upperKey` (upper-cased as written) for `system`.
+AttributeKey readAttributeKey(std::string_view upperKey, DiscSystem system);
 
 /// True when a More Info value is an address, handed to the shell as written: it begins with
 /// "HTTP:", "HTTPS:" or "MAILTO:" in any letter case. Anything else names a file in the disc's folder.
@@ -97,12 +115,18 @@ public:
     virtual void tabRead(int /*lineNumber*/, int /*tabNumber*/, const std::string & /*mode*/) {}
     /// An item created, numbered from 1; implicit when an attribute line came before any item line.
     virtual void itemCreated(int /*lineNumber*/, int /*itemNumber*/, bool /*implicit*/) {}
-    /// Attribute line of the current item, after the loader applied it: the key upper-cased, the
-    /// value as stored (empty for an unknown key), whether the loader knows the key, and whether
-    /// more text followed the value after a comma (the value was cut there).
-    virtual void attributeRead(int /*lineNumber*/, int /*itemNumber*/, const std::string & /*key*/,
-        const std::string & /*value*/, bool /*known*/, bool /*valueCut*/)
-    {}
+    /// Attribute line of the current item, after the loader applied it.
+    struct Attribute
+    {
+        std::string key;       // upper-cased as written ("SETUPEXE.LINUX")
+        std::string plainKey;  // without its system's suffix ("SETUPEXE"); the key when unknown
+        bool known = false;    // readAttributeKey's verdict
+        bool suffixed = false; // for one system only
+        bool applied = false;  // the value counts on the catalogue's system (stored, or the picture read)
+        std::string value;     // as written, trimmed; empty for an unknown key
+        bool valueCut = false; // more text followed the value after a comma (the value was cut there)
+    };
+    virtual void attributeRead(int /*lineNumber*/, int /*itemNumber*/, const Attribute & /*attribute*/) {}
 };
 
 /// Loading steps 1, 4 and 5: sets notab to -1, reads the file at path (from CataloguePath),

@@ -1,6 +1,6 @@
 // A setup program's parameters cut into arguments by the Windows rules.
 
-#include "platform/text/commandline.h"
+#include "platform/shell/commandline.h"
 
 #include <QTest>
 
@@ -47,6 +47,8 @@ void tst_CommandLine::windowsRules_data()
                                                   << "</D=C:\\Program>|<Files\\X>";
     QTest::newRow("UTF-8 kept") << "/name=\"Müller GmbH\""
                                 << "</name=Müller GmbH>";
+    QTest::newRow("shell characters are text") << "$(x);y|z `w` *"
+                                               << "<$(x);y|z>|<`w`>|<*>";
     QTest::newRow("open quote") << "\"abc"
                                 << "error";
     QTest::newRow("open quote after a word") << "a \"b c"

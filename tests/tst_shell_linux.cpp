@@ -31,8 +31,6 @@ private slots:
     void parsesInterpreterLines();
     void recognisesUrlSchemes_data();
     void recognisesUrlSchemes();
-    void splitsParameters_data();
-    void splitsParameters();
     void findsTheOpenerOnPath();
     void plansHowToStart_data();
     void plansHowToStart();
@@ -125,27 +123,6 @@ void tst_ShellLinux::recognisesUrlSchemes()
     QFETCH(std::string, target);
     QFETCH(bool, url);
     QCOMPARE(hasUrlScheme(target), url);
-}
-
-// clang-format off
-void tst_ShellLinux::splitsParameters_data()
-{
-    QTest::addColumn<std::string>("parameters");
-    QTest::addColumn<Strings>("arguments");
-    QTest::newRow("empty") << std::string() << Strings{};
-    QTest::newRow("blanks only") << std::string(" \t ") << Strings{};
-    QTest::newRow("words") << std::string(" /s  /v:1\t-x ") << Strings{"/s", "/v:1", "-x"};
-    QTest::newRow("quotes group") << std::string("\"a b\" c") << Strings{"a b", "c"};
-    QTest::newRow("empty quotes") << std::string("\"\" x") << Strings{"", "x"};
-    QTest::newRow("shell characters stay") << std::string("$(x);y|z") << Strings{"$(x);y|z"};
-}
-// clang-format on
-
-void tst_ShellLinux::splitsParameters()
-{
-    QFETCH(std::string, parameters);
-    QFETCH(Strings, arguments);
-    QCOMPARE(splitParameters(parameters), arguments);
 }
 
 void tst_ShellLinux::findsTheOpenerOnPath()

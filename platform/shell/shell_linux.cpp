@@ -1,5 +1,7 @@
 #include "platform/shell/shell_linux.h"
 
+#include "platform/shell/commandline.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -135,31 +137,6 @@ std::optional<Shebang> parseShebang(const std::string &head)
     return shebang;
 }
 
-std::vector<std::string> splitParameters(const std::string &parameters)
-{
-    std::vector<std::string> arguments;
-    std::string current;
-    bool inArgument = false;
-    bool quoted = false;
-    for (const char c : parameters) {
-        if (c == '"') {
-            quoted = !quoted;
-            inArgument = true;
-        } else if (isBlank(c) && !quoted) {
-            if (inArgument)
-                arguments.push_back(current);
-            current.clear();
-            inArgument = false;
-        } else {
-            current += c;
-            inArgument = true;
-        }
-    }
-    if (inArgument)
-        arguments.push_back(current);
-    return arguments;
-}
-
 std::string findOnPath(const std::string &name, const std::string &path)
 {
     std::size_t from = 0;
@@ -227,6 +204,10 @@ ShellStart planStart(const ShellRequest &request, const std::string &path, bool 
     const std::string &file = request.file;
     if (file.empty())
         return start;
+    // One parameters string means the same arguments here as on Windows.
+    const std::optional<std::vector<std::string>> parameters = splitWindowsParameters(request.parameters);
+    if (!parameters)
+        return nothing(start, ShellStart::Problem::OpenQuote, ShellResult::BadFormat);
 
     if (hasUrlScheme(file)) {
         // An address, whatever the current folder holds under that name.
@@ -245,7 +226,6 @@ ShellStart planStart(const ShellRequest &request, const std::string &path, bool 
         if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
             return nothing(start, ShellStart::Problem::NotAFile, ShellResult::AccessDenied);
         if (S_ISREG(info.st_mode) && !openerOnly) {
-            const std::vector<std::string> parameters = splitParameters(request.parameters);
             // A script goes through its interpreter also when it may be executed: the kernel
             // would take a Windows line end for part of the interpreter's name.
             if (const std::optional<Shebang> shebang = parseShebang(readHead(file))) {
@@ -263,13 +243,13 @@ ShellStart planStart(const ShellRequest &request, const std::string &path, bool 
                 if (!shebang->argument.empty())
                     start.argv.push_back(shebang->argument);
                 start.argv.push_back(absolutePath(file));
-                start.argv.insert(start.argv.end(), parameters.begin(), parameters.end());
+                start.argv.insert(start.argv.end(), parameters->begin(), parameters->end());
                 return start;
             }
             if (access(file.c_str(), X_OK) == 0) {
                 start.kind = ShellStart::Kind::Direct;
                 start.argv.push_back(absolutePath(file));
-                start.argv.insert(start.argv.end(), parameters.begin(), parameters.end());
+                start.argv.insert(start.argv.end(), parameters->begin(), parameters->end());
                 return start;
             }
         }

@@ -33,9 +33,6 @@ struct Shebang
 };
 std::optional<Shebang> parseShebang(const std::string &head);
 
-/// The command-line parameters as arguments: blanks separate, double quotes group.
-std::vector<std::string> splitParameters(const std::string &parameters);
-
 /// Finds `name` in the directories of `path` (a PATH value): the first executable regular
 /// file; empty and relative entries are skipped. Empty when there is none.
 std::string findOnPath(const std::string &name, const std::string &path);

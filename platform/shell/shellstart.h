@@ -42,6 +42,7 @@ struct ShellStart
         MissingInterpreter, // the interpreter its "#!" line names is no program here
         NoOpener,           // no xdg-open on PATH
         TooLong,            // more than the system takes for a command line or an address
+        OpenQuote,          // parameters whose last quoted part is not closed (commandline.h)
     };
     Kind kind = Kind::Nothing;
     std::vector<std::string> argv;
@@ -54,5 +55,7 @@ struct ShellStart
 /// shell finds its opener on; `openerOnly` skips the direct and interpreter forms (Linux).
 /// On Linux the file system is looked at (shell_linux.h says how); on Windows only the texts:
 /// a name holding a character no Windows name can hold names no file, and a command line or
-/// an address beyond Windows' limits starts nothing (shelltext_windows.h).
+/// an address beyond Windows' limits starts nothing (shelltext_windows.h). On both, parameters
+/// that splitWindowsParameters cannot cut (an open quote) start nothing: what they mean is not
+/// known, and a setup started with half of them may do what no one asked.
 ShellStart planShellStart(const ShellRequest &request, const std::string &path, bool openerOnly = false);

@@ -1,5 +1,7 @@
 #include "platform/shell/shelltext_windows.h"
 
+#include "platform/shell/commandline.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -121,6 +123,8 @@ WindowsShellCall windowsShellCall(const ShellRequest &request, bool address)
         return refused(Problem::Missing, ShellResult::FileNotFound);
     if (!address && namesNoWindowsFile(request.directory))
         return refused(Problem::Missing, ShellResult::PathNotFound);
+    if (!splitWindowsParameters(request.parameters))
+        return refused(Problem::OpenQuote, ShellResult::BadFormat);
     // Every three bytes make at least one UTF-16 unit: a text of megabytes is refused before
     // it is converted.
     if ((address && request.file.size() > 3 * kMaxAddress) || request.file.size() >= 3 * kMaxCommandLine

@@ -1,4 +1,4 @@
-#include "platform/text/commandline.h"
+#include "platform/shell/commandline.h"
 
 std::optional<std::vector<std::string>> splitWindowsParameters(std::string_view parameters)
 {

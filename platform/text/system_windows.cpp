@@ -1,0 +1,6 @@
+#include "platform/text/system.h"
+
+DiscSystem thisSystem()
+{
+    return DiscSystem::Windows;
+}
