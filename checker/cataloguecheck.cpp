@@ -762,7 +762,7 @@ bool Checker::checkSystems(int line, const std::string &name, const Target &targ
             return true;
         }
         if (windows) // what Windows does with its own program, which this machine can't plan
-            add(line, Severity::Note, code + "-windows", action + " starts " + name + ", " + target.what);
+            add(line, Severity::Note, code + "-windows", name + " is " + target.what + ": " + action + " starts it");
         return windows;
     }
     std::string message = name + " is " + target.what + ": "

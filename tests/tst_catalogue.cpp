@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -55,10 +56,12 @@ QString latin1(const std::string &bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-void load(Disc &disc, const QByteArray &text, Loaded &out, const QString &fileName = "install.lis")
+void load(Disc &disc, const QByteArray &text, Loaded &out, const QString &fileName = "install.lis",
+    DiscSystem system = thisSystem())
 {
     disc.write(fileName, text);
     out.catalogue.basepath = disc.basepath();
+    out.catalogue.system = system;
     try {
         LoadCatalogue(out.catalogue, CataloguePath(disc.basepath()),
             [&out](const std::string &caption) { out.tabsAdded << latin1(caption); });
@@ -90,6 +93,7 @@ QString describeItems(const TCatalogue &catalogue)
             {"description", &item->description},
             {"rtf", &item->rtf},
             {"setupexe", &item->setupexe},
+            {"parameters", &item->parameters},
             {"moreinfo", &item->moreinfo},
         };
         for (const auto &[name, value] : fields) {
@@ -146,6 +150,10 @@ private slots:
     void catalogueNameIgnoresCase();
     void catalogueForTheReader_data();
     void catalogueForTheReader();
+    void readsSystemKeys_data();
+    void readsSystemKeys();
+    void valuesForOneSystem_data();
+    void valuesForOneSystem();
     void observerSeesEveryLineRead();
     void loadingFromTextMatchesFile();
     void splitterKeepsTheRestAfterLoading_data();
@@ -590,6 +598,111 @@ void tst_Catalogue::catalogueForTheReader()
     const CatalogueChoice choice = ChooseCatalogue(disc.basepath(), tags, defaultLanguage.toStdString());
     QCOMPARE(QString::fromStdString(choice.path), QString::fromStdString(disc.basepath()) + opened);
     QCOMPARE(QString::fromStdString(choice.language), language);
+}
+
+void tst_Catalogue::readsSystemKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("read"); // on Linux: the key, then k(nown) s(uffixed) a(pplies)
+    QTest::newRow("plain") << "SETUPEXE"
+                           << "SETUPEXE ka";
+    QTest::newRow("new key") << "PARAMETERS"
+                             << "PARAMETERS ka";
+    QTest::newRow("this system") << "SETUPEXE.LINUX"
+                                 << "SETUPEXE ksa";
+    QTest::newRow("the other system") << "PICTURE.WINDOWS"
+                                      << "PICTURE ks";
+    QTest::newRow("unknown suffix") << "SETUPEXE.MAC"
+                                    << "SETUPEXE.MAC";
+    QTest::newRow("suffix with more after it") << "SETUPEXE.LINUX64"
+                                               << "SETUPEXE.LINUX64";
+    QTest::newRow("two suffixes") << "RTF.WINDOWS.LINUX"
+                                  << "RTF.WINDOWS.LINUX";
+    QTest::newRow("suffix alone") << ".LINUX"
+                                  << ".LINUX";
+    QTest::newRow("unknown key with a suffix") << "COLOUR.LINUX"
+                                               << "COLOUR.LINUX";
+    QTest::newRow("dot without a suffix") << "TITLE."
+                                          << "TITLE.";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void tst_Catalogue::readsSystemKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, read);
+    const std::string upper = key.toStdString();
+    const AttributeKey k = readAttributeKey(upper, DiscSystem::Linux);
+    QString flags = QString(k.known ? "k" : "") + (k.suffixed ? "s" : "") + (k.applies ? "a" : "");
+    QCOMPARE(QString::fromStdString(std::string(k.key)) + (flags.isEmpty() ? "" : " " + flags), read);
+    // The same key for Windows differs only in whom a suffixed key applies to.
+    const AttributeKey w = readAttributeKey(upper, DiscSystem::Windows);
+    QCOMPARE(w.key, k.key);
+    QCOMPARE(w.known, k.known);
+    QCOMPARE(w.applies, k.known && (!k.suffixed || !k.applies));
+}
+
+void tst_Catalogue::valuesForOneSystem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("windows"); // items, then the error after " ! " when loading stops
+    QTest::addColumn<QString>("linux");
+    QTest::newRow("no suffixes: the same everywhere")
+        << QByteArray("1\n2,SETUPEXE,s.exe\n2,PARAMETERS,/S\n") << "[] setupexe=s.exe parameters=/S"
+        << "[] setupexe=s.exe parameters=/S";
+    QTest::newRow("own value after the plain one")
+        << QByteArray("1\n2,SETUPEXE,s.exe\n2,SETUPEXE.LINUX,s.sh\n") << "[] setupexe=s.exe"
+        << "[] setupexe=s.sh";
+    QTest::newRow("own value before the plain one stays")
+        << QByteArray("1\n2,SETUPEXE.LINUX,s.sh\n2,SETUPEXE,s.exe\n2,setupexe.windows,w.msi\n") << "[] setupexe=w.msi"
+        << "[] setupexe=s.sh";
+    QTest::newRow("suffix in any case, later own value replaces")
+        << QByteArray("1\n2,RTF.Linux,a.rtf\n2, rtf.LINUX ,b.rtf\n2,RTF,c.rtf\n") << "[] rtf=c.rtf"
+        << "[] rtf=b.rtf";
+    QTest::newRow("only for the other system: nothing")
+        << QByteArray("1\n2,MOREINFO.WINDOWS,help.chm\n2,TITLE,t\n") << "[] title=t moreinfo=help.chm"
+        << "[] title=t";
+    QTest::newRow("unknown suffixes do nothing anywhere")
+        << QByteArray("1\n2,SETUPEXE,s\n2,SETUPEXE.MAC,m\n2,SETUPEXE.LINUX64,l\n2,TITLE.,t\n") << "[] setupexe=s"
+        << "[] setupexe=s";
+    QTest::newRow("each item starts afresh")
+        << QByteArray("1\n2,TITLE.WINDOWS,w\n1\n2,TITLE,plain\n") << "[] title=w | [] title=plain"
+        << "[] | [] title=plain";
+    QTest::newRow("parameters per system")
+        << QByteArray("1\n2,SETUPEXE,s\n2,PARAMETERS,/q\n2,PARAMETERS.LINUX,--quiet \"a b\"\n")
+        << "[] setupexe=s parameters=/q"
+        << "[] setupexe=s parameters=--quiet \"a b\"";
+    // A picture for the other system is not read at all: no cost, no error.
+    QTest::newRow("other system's picture not read")
+        << QByteArray("0,S,A\n1\n2,PICTURE.WINDOWS,text.bmp\n") << "[A] ! Bitmap image is not valid"
+        << "[A]";
+    QTest::newRow("plain picture after this system's not read")
+        << QByteArray("0,S,A\n1\n2,PICTURE.LINUX,pics\\check.bmp\n2,PICTURE,gone.bmp\n")
+        << "[A] ! Cannot open file @gone.bmp"
+        << "[A] pic=64x32";
+    QTest::newRow("this system's picture replaces the plain one")
+        << QByteArray("0,M,A\n1\n2,PICTURE,pics\\big.bmp\n2,PICTURE.linux,pics\\wide.bmp\n") << "[A] pic=48x48"
+        << "[A] pic=48x48";
+}
+
+void tst_Catalogue::valuesForOneSystem()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, windows);
+    QFETCH(QString, linux);
+    for (const DiscSystem system : {DiscSystem::Windows, DiscSystem::Linux}) {
+        Disc disc;
+        Loaded loaded;
+        load(disc, text, loaded, "install.lis", system);
+        QString result = describeItems(loaded.catalogue);
+        if (!loaded.error.isEmpty())
+            result += " ! " + loaded.error.replace(QString::fromStdString(disc.basepath()), "@");
+        QCOMPARE(result, system == DiscSystem::Windows ? windows : linux);
+        // Any line for one system marks the catalogue, whichever system reads it.
+        const QRegularExpression suffix("\\.(windows|linux)\\b", QRegularExpression::CaseInsensitiveOption);
+        QCOMPARE(loaded.catalogue.systemValues, QString::fromLatin1(text).contains(suffix));
+    }
 }
 
 void tst_Catalogue::observerSeesEveryLineRead()

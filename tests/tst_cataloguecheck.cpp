@@ -239,6 +239,19 @@ void tst_CatalogueCheck::messagesSayWhatTheyMean_data()
         << "it shows the item that follows it, item 1 (without a title) of a later tab";
     QTest::newRow("title shown") << QByteArray("0,M,Empty\n0,M,T\n1\n2,TITLE,Tool\n2,RTF,a.rtf\n") << ""
         << "it shows the item that follows it, item 1 \"Tool\" of a later tab";
+    QTest::newRow("unknown system") << ok + "2,setupexe.mac,x\n" << ""
+        << "unknown key \"SETUPEXE.MAC\": ignored on every system (a value for one system is given with "
+           "\"SETUPEXE.WINDOWS\" or \"SETUPEXE.LINUX\")";
+    QTest::newRow("own value equals the plain one") << ok + "2,TITLE.LINUX,A\n" << ""
+        << "TITLE.LINUX gives the value TITLE gives too: the line changes nothing";
+    QTest::newRow("parameters as arguments") << ok + "2,SETUPEXE,setup.sh\n2,PARAMETERS,/S \"/D=C:\\a b\"\n" << ""
+        << "Install hands the setup program PARAMETERS \"/S \"/D=C:\\a b\"\": Windows gives them to it as written, "
+           "Linux as the 2 argument(s) Windows cuts them into, \"/S\" \"/D=C:\\a b\"";
+    QTest::newRow("parameters with an open quote") << ok + "2,SETUPEXE,setup.sh\n2,PARAMETERS.LINUX,\"/D=x\n" << ""
+        << "on Linux: PARAMETERS \"\"/D=x\" have a double quote that is never closed: the launcher does not start the "
+           "setup program with them";
+    QTest::newRow("parameters without a setup") << ok + "2,PARAMETERS,/S\n" << ""
+        << "PARAMETERS \"/S\" are for a setup program, and item 1 \"A\" names none: they do nothing";
     QTest::newRow("interpreter named") << ok + "2,SETUPEXE,setup.sh\n" << ""
         << "is started through the interpreter its first line names, \"/bin/sh\", also without execute permission";
 }
@@ -301,6 +314,22 @@ void tst_CatalogueCheck::saysWhatInstallAndMoreInfoDoOnEachSystem_data()
     QTest::newRow("document serves both") << ok + "2,SETUPEXE,readme.html\n2,MOREINFO,readme.html\n" << 0 << ""
         << "" << "";
     QTest::newRow("missing program is only missing") << ok + "2,SETUPEXE,gone.exe\n" << 0 << "" << "" << "";
+    // Values for one system: each system is checked with its own.
+    QTest::newRow("each system its own setup") << ok + "2,SETUPEXE,setup.exe\n2,SETUPEXE.LINUX,setup.sh\n" << 0
+        << "" << "" << "";
+    QTest::newRow("own setup, what Windows does") << ok + "2,SETUPEXE,setup.exe\n2,SETUPEXE.LINUX,setup.sh\n" << 5
+        << "setup-windows" << "note" << "on Windows: setup program \"setup.exe\" is a Windows program: Install starts it";
+    QTest::newRow("own setup, what Linux does") << ok + "2,SETUPEXE,setup.exe\n2,SETUPEXE.LINUX,setup.sh\n" << 6
+        << "setup-interpreter" << "note" << "on Linux: setup program \"setup.sh\" is started through the interpreter";
+    QTest::newRow("own value for the wrong system") << ok + "2,SETUPEXE,setup.sh\n2,SETUPEXE.WINDOWS,setup\n" << 6
+        << "setup-wrong-system" << "warning"
+        << "on Windows: setup program \"setup\" is a Linux program, but it is the value for Windows: Install does "
+           "nothing useful there";
+    QTest::newRow("own More Info each") << ok + "2,MOREINFO.windows,install.bat\n2,MOREINFO.Linux,readme.html\n" << 6
+        << "local-document" << "note" << "on Linux: More Info opens the document \"readme.html\"";
+    QTest::newRow("disc for both by suffixes, Windows item")
+        << ok + "2,SETUPEXE.WINDOWS,setup.exe\n2,SETUPEXE.LINUX,setup.sh\n1\n2,RTF,a.rtf\n2,SETUPEXE,Setup.MSI\n" << 9
+        << "setup-windows-only" << "warning" << "the disc also serves Linux (line 6)";
     QTest::newRow("Windows name started by its #! line") << ok + "2,SETUPEXE,dual.cmd\n" << 0 << "" << "" << "";
 }
 // clang-format on

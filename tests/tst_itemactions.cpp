@@ -26,6 +26,8 @@ const QByteArray kDisc = "0,M,List one\r\n"
                          "2,MOREINFO,docs\\c notes.html\r\n2,PICTURE,c.bmp\r\n"
                          "0,M,List three\r\n"
                          "1\r\n2,DESCRIPTION,Item D\r\n2,SETUPEXE,d.exe\r\n2,MOREINFO,www.d.example\r\n"
+                         // values for one system: this one's stay, the other's do nothing
+                         "2,PARAMETERS.linux,/S \"/D=x y\"\r\n2,PARAMETERS,/plain\r\n2,SETUPEXE.WINDOWS,other.exe\r\n"
                          "1\r\n2,DESCRIPTION,Item E\r\n2,SETUPEXE,e.exe\r\n2,MOREINFO,ht:x\r\n"
                          "1\r\n2,DESCRIPTION,Item F\r\n2,MOREINFO,mailto:f@example.com\r\n"
                          "1\r\n2,DESCRIPTION,Item G\r\n2,SETUPEXE,g;$(x) 'q'.exe\r\n2,MOREINFO,hTtP:relative\r\n"
@@ -112,33 +114,34 @@ void tst_ItemActions::actsOnTheSelectedItem_data()
     QTest::addColumn<QString>("directory");
     QTest::addColumn<int>("show");
     QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QString>("parameters");
 
     const QStringList none;
     QTest::newRow("bare setup name runs in the disc folder")
-        << 0 << 0 << true << "@setup.exe" << "@" << 5 << none;
+        << 0 << 0 << true << "@setup.exe" << "@" << 5 << none << QString();
     QTest::newRow("setup in a folder runs in that folder")
-        << 0 << 1 << true << "@disk1/setup.exe" << "@disk1/" << 5 << none;
+        << 0 << 1 << true << "@disk1/setup.exe" << "@disk1/" << 5 << none << QString();
     QTest::newRow("single tab, folder found without regard to case")
-        << 1 << 0 << true << "@disk2/install.sh" << "@disk2/" << 5 << none;
-    QTest::newRow("later list tab, row 0 is the tab's first item")
-        << 2 << 0 << true << "@d.exe" << "@" << 5 << none;
+        << 1 << 0 << true << "@disk2/install.sh" << "@disk2/" << 5 << none << QString();
+    QTest::newRow("later list tab, row 0 is the tab's first item, with its parameters")
+        << 2 << 0 << true << "@d.exe" << "@" << 5 << none << "/S \"/D=x y\"";
     QTest::newRow("hostile setup name handed on as it stands")
-        << 2 << 3 << true << "@g;$(x) 'q'.exe" << "@" << 5 << none;
-    QTest::newRow("empty setupexe does nothing") << 2 << 2 << true << "" << "" << 0 << none;
+        << 2 << 3 << true << "@g;$(x) 'q'.exe" << "@" << 5 << none << QString();
+    QTest::newRow("empty setupexe does nothing") << 2 << 2 << true << "" << "" << 0 << none << QString();
     QTest::newRow("empty last tab: range error, nothing started")
-        << 3 << 0 << true << "" << "" << 0 << QStringList{"List index out of bounds (8)"};
+        << 3 << 0 << true << "" << "" << 0 << QStringList{"List index out of bounds (8)"} << QString();
 
-    QTest::newRow("web address unchanged") << 0 << 0 << false << "http://a.example/" << "" << 0 << none;
+    QTest::newRow("web address unchanged") << 0 << 0 << false << "http://a.example/" << "" << 0 << none << QString();
     QTest::newRow("secure web address unchanged")
-        << 0 << 1 << false << "HTTPS://b.example/x y" << "" << 0 << none;
-    QTest::newRow("mixed case HTTP: unchanged") << 2 << 3 << false << "hTtP:relative" << "" << 0 << none;
+        << 0 << 1 << false << "HTTPS://b.example/x y" << "" << 0 << none << QString();
+    QTest::newRow("mixed case HTTP: unchanged") << 2 << 3 << false << "hTtP:relative" << "" << 0 << none << QString();
     QTest::newRow("document in a folder of the disc")
-        << 1 << 0 << false << "@docs/c notes.html" << "" << 0 << none;
-    QTest::newRow("bare host name is a file on the disc") << 2 << 0 << false << "@www.d.example" << "" << 0 << none;
-    QTest::newRow("shorter than five characters is a file") << 2 << 1 << false << "@ht:x" << "" << 0 << none;
-    QTest::newRow("mail address unchanged") << 2 << 2 << false << "mailto:f@example.com" << "" << 0 << none;
+        << 1 << 0 << false << "@docs/c notes.html" << "" << 0 << none << QString();
+    QTest::newRow("bare host name is a file on the disc") << 2 << 0 << false << "@www.d.example" << "" << 0 << none << QString();
+    QTest::newRow("shorter than five characters is a file") << 2 << 1 << false << "@ht:x" << "" << 0 << none << QString();
+    QTest::newRow("mail address unchanged") << 2 << 2 << false << "mailto:f@example.com" << "" << 0 << none << QString();
     QTest::newRow("empty last tab more info: range error")
-        << 3 << 0 << false << "" << "" << 0 << QStringList{"List index out of bounds (8)"};
+        << 3 << 0 << false << "" << "" << 0 << QStringList{"List index out of bounds (8)"} << QString();
 }
 // clang-format on
 
@@ -151,6 +154,7 @@ void tst_ItemActions::actsOnTheSelectedItem()
     QFETCH(QString, directory);
     QFETCH(int, show);
     QFETCH(QStringList, errors);
+    QFETCH(QString, parameters);
 
     Disc disc;
     auto form = openWindow();
@@ -178,7 +182,7 @@ void tst_ItemActions::actsOnTheSelectedItem()
     QCOMPARE(disc.shell.requests.size(), std::size_t(1));
     const ShellRequest &request = disc.shell.requests.front();
     QCOMPARE(request.file, disc.expand(file));
-    QCOMPARE(request.parameters, std::string());
+    QCOMPARE(QString::fromStdString(request.parameters), parameters);
     QCOMPARE(request.directory, disc.expand(directory));
     QCOMPARE(request.showCommand, show);
 }

@@ -162,6 +162,12 @@ void tst_ShellLinux::plansHowToStart_data()
     QTest::newRow("executable gets its parameters")
         << "setup" << std::string("@/setup") << std::string("/s \"a b\"") << none << true << K::Direct
         << Strings{"@/setup", "/s", "a b"} << 0;
+    QTest::newRow("parameters cut as Windows cuts them")
+        << "setup" << std::string("@/setup") << std::string("/D=\"C:\\x y\\\\\" a\\\"b $(c)") << none << true << K::Direct
+        << Strings{"@/setup", "/D=C:\\x y\\", "a\"b", "$(c)"} << 0;
+    QTest::newRow("open quote starts nothing")
+        << "setup" << std::string("@/setup") << std::string("/S \"/D=x") << none << true << K::Nothing << Strings{}
+        << 11;
     QTest::newRow("script without execute permission through its interpreter")
         << "script" << std::string("@/script.sh") << none << none << true << K::Interpreter
         << Strings{"/bin/sh", "@/script.sh"} << 0;

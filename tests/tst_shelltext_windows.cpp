@@ -112,11 +112,15 @@ void tst_ShellTextWindows::handsOnWhatWindowsCanStart()
     QFETCH(bool, address);
     QFETCH(QString, handedFile);
     QFETCH(QString, handedDirectory);
-    const WindowsShellCall call = windowsShellCall(request(file, directory), address);
+    // A setup's parameters go to the shell as written, slashes and quotes alike (not beside
+    // the rows at the length limit).
+    const std::string parameters
+        = address || file.size() > 1000 ? std::string() : "/S \"/D=C:\\Program Files\\\\\" caf\xC3\xA9";
+    const WindowsShellCall call = windowsShellCall(request(file, directory, parameters), address);
     QCOMPARE(call.problem, ShellStart::Problem::None);
     QCOMPARE(fromUtf16(call.file), handedFile);
     QCOMPARE(fromUtf16(call.directory), handedDirectory);
-    QVERIFY(call.parameters.empty());
+    QCOMPARE(fromUtf16(call.parameters), QString::fromStdString(parameters));
 }
 
 void tst_ShellTextWindows::refusesWhatNamesNoFileOrIsTooLong_data()
@@ -144,6 +148,8 @@ void tst_ShellTextWindows::refusesWhatNamesNoFileOrIsTooLong_data()
         QTest::addRow("name holding 0x%02x", int(static_cast<unsigned char>(c)))
             << "D:/disc/set" + std::string(1, c) + "up.exe" << std::string("D:/disc/") << std::string() << false << P::Missing << notFound;
     }
+    QTest::newRow("parameters with an open quote")
+        << std::string("D:/disc/setup.exe") << std::string("D:/disc/") << std::string("/S \"/D=C:\\x") << false << P::OpenQuote << int(ShellResult::BadFormat);
     QTest::newRow("folder holding a quote")
         << std::string("D:/disc/setup.exe") << std::string("D:/disc\"/") << std::string() << false << P::Missing << int(ShellResult::PathNotFound);
     QTest::newRow("empty name")
