@@ -384,8 +384,8 @@ std::string placeImage(const fs::path &image, const fs::path &output, RemovedOnI
 
 } // namespace
 
-int runProgram(
-    const std::string &program, const QStringList &arguments, QByteArray *out, QByteArray *err, const QByteArray &input)
+int runProgram(const std::string &program, const QStringList &arguments, QByteArray *out, QByteArray *err,
+    const QByteArray &input, int timeoutMs)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -406,7 +406,11 @@ int runProgram(
         process.write(input);
         process.closeWriteChannel();
     }
-    const bool finished = process.waitForFinished(-1);
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
     {
         const std::lock_guard lock(g_interruptMutex);
         g_interruptChild = 0;

@@ -11,6 +11,6 @@
 
 /// Runs `program` with `arguments` and `input` on its standard input; the exit status, its
 /// output in `out` and its error output in `err` (either may be null); -1 when it cannot be
-/// started or does not end normally.
+/// started, does not end normally, or (`timeoutMs` not -1) has not ended by then (it is killed).
 int runProgram(const std::string &program, const QStringList &arguments, QByteArray *out, QByteArray *err,
-    const QByteArray &input = {});
+    const QByteArray &input = {}, int timeoutMs = -1);

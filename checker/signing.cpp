@@ -22,6 +22,9 @@
 
 namespace {
 
+// A file from a disc could keep osslsigncode busy: its reading ends after this long.
+constexpr int VerifyTimeoutMs = 120 * 1000;
+
 // Where Debian keeps the roots it trusts (ca-certificates); osslsigncode's default too.
 constexpr const char *SystemRoots = "/etc/ssl/certs/ca-certificates.crt";
 
@@ -160,7 +163,7 @@ Signature readSignature(const std::string &program, const std::string &trusted)
     if (!trusted.empty())
         arguments << QStringLiteral("-CAfile") << QString::fromStdString(trusted);
     QByteArray out, err;
-    const int status = runProgram(osslsigncode, arguments, &out, &err);
+    const int status = runProgram(osslsigncode, arguments, &out, &err, {}, VerifyTimeoutMs);
     const QByteArray all = out + '\n' + err;
     if (all.contains("No signature found")) {
         signature.state = Signature::State::Unsigned;
