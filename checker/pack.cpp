@@ -910,7 +910,7 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
             + (parts.windows.empty() ? std::string("no Windows program is named")
                                      : "there is no Windows program at " + parts.windows)
             + ": build it with `bash scripts/build-windows.sh` in autorun's source folder, or name it with "
-              "--windows-program";
+              "--windows-program; nothing was written";
 
     std::string xorriso;
     if (iso) {
