@@ -747,8 +747,8 @@ std::string labelWarning(const std::string &label)
     if (characters <= ExplorerLabelLength)
         return {};
     return "the label \"" + escapedText(label) + "\" has " + std::to_string(characters)
-        + " characters, and Explorer shows 32 at most: \"" + escapedText(label.substr(0, shown))
-        + "\"; give the disc a shorter name with --label";
+        + " characters, and Explorer shows " + std::to_string(ExplorerLabelLength) + " at most: \""
+        + escapedText(label.substr(0, shown)) + "\"; give the disc a shorter name with --label";
 }
 
 std::string checkPack(const PackOptions &options)
