@@ -14,6 +14,7 @@
 #include "checker/pack.h"
 #include "checker/preview.h"
 #include "checker/terminaltext.h"
+#include "checker/windowscheck.h"
 #include "launcher/branding.h"
 #include "launcher/catalogue.h"
 #include "platform/app/runtimedir.h"
@@ -40,7 +41,8 @@ it reads install.lis as the launcher does, through the same loader and readers, 
 one finding per line with the catalogue's line number (and the folder's links and names a
 disc can't carry as they are, by their names), then the disc's own branding when it
 carries one (autorun-branding: "branding: ..." lines, one per piece, the launcher's own piece
-where the disc gives none or one the launcher leaves out), then a summary line:
+where the disc gives none or one the launcher leaves out), on a packed disc whether its
+autorun.exe is signed and by whom ("windows: ..."; osslsigncode reads it), then a summary line:
   error    the launcher shows an error box, or stops loading the catalogue, or (a link
            out of the folder) autorun-pack can't make a disc of it
   warning  it works, but probably not as meant, or not on every system
@@ -54,7 +56,9 @@ Options:
                    branding's index, a link, a name), the branding
                    as {"branding":{"banner":[{"picture":"banner-01.bmp","width":468,
                    "height":60,"address":"..."}],"aboutText":"...","aboutUrl":"...",
-                   "aboutPicture":"..."}} ("" or [] for the launcher's own), then the
+                   "aboutPicture":"..."}} ("" or [] for the launcher's own), a packed
+                   disc's autorun.exe as {"windows":{"program":"autorun.exe","signed":true,
+                   "signer":"...","intact":true,"trusted":false,"summary":"..."}}, then the
                    summary as {"errors":0,"warnings":1,"status":0,"summary":"..."}
                    (the preview's lines then go to standard error)
   --strict         count warnings as errors: the exit status is 1 when there is any (for
@@ -161,12 +165,16 @@ int main(int argc, char **argv)
     CheckReport report = CheckCatalogue(folder, all ? Severity::Note : Severity::Warning);
     const BrandingReport branding = CheckBranding(folder);
     report.findings.insert(report.findings.end(), branding.findings.begin(), branding.findings.end());
+    const WindowsReport windows = CheckWindowsSide(folder);
+    report.findings.insert(report.findings.end(), windows.findings.begin(), windows.findings.end());
     for (const Finding &finding : report.findings)
         std::puts((json ? formatFindingJson(finding) : formatFinding(finding)).c_str());
     if (branding.present && json)
         std::puts(branding.json.c_str());
     for (const std::string &piece : branding.present && !json ? branding.pieces : std::vector<std::string>())
         std::printf("branding: %s\n", piece.c_str());
+    if (windows.present)
+        std::puts(json ? windows.json.c_str() : ("windows: " + windows.line).c_str());
     std::puts((json ? formatSummaryJson(report, strict) : formatSummary(report, strict)).c_str());
     if (!previewDir.isEmpty() && report.exitStatus() != 2) {
         if (!fontProblem.empty())

@@ -3,11 +3,14 @@
 #include "checker/copyfile.h"
 #include "checker/disctree.h"
 #include "checker/kitfonts.h"
+#include "checker/runprogram.h"
+#include "checker/signing.h"
 #include "checker/terminaltext.h"
 #include "platform/shell/shell_linux.h"
 #include "platform/text/bytes.h"
 #include "platform/text/paths.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -31,6 +34,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -45,6 +49,13 @@ constexpr const char *RootProgram = "autorun";
 // Explorer show the disc's icon and label.
 constexpr const char *WindowsProgram = "autorun.exe";
 constexpr const char *WindowsAutorun = "autorun.inf";
+// Linux' side of the disc's look: GNOME's file manager (GIO) takes a disc's name and icon from
+// this file at its root, and reads no icon out of autorun.exe. The icon is the launcher's own,
+// in the kit folder.
+constexpr const char *VolumeInfo = ".xdg-volume-info";
+constexpr const char *VolumeIcon = "icon.png";
+// Explorer shows this many characters of autorun.inf's label= at most.
+constexpr std::size_t ExplorerLabelLength = 32;
 
 // The plugins the launcher loads: the X11 platform, and the image formats of documents'
 // pictures and of the window icon (PNG and BMP are part of Qt itself).
@@ -174,6 +185,32 @@ std::string infLabel(const std::string &name)
 std::string autorunInf(const std::string &label)
 {
     return "[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe,0\r\nlabel=" + infLabel(label) + "\r\n";
+}
+
+// The name as the author wrote it, for .xdg-volume-info's Name= (a GLib key file, UTF-8): a
+// byte that is not UTF-8 becomes U+FFFD, a control character or a line or paragraph separator
+// a blank (none can start a line, and so a key, of its own), blanks at either end dropped, and
+// "\\" written "\\\\", as GLib reads it.
+std::string volumeName(const std::string &name)
+{
+    QString clean;
+    for (const QChar c : QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))) {
+        const QChar::Category category = c.category();
+        clean += category == QChar::Other_Control || category == QChar::Separator_Line
+                || category == QChar::Separator_Paragraph
+            ? QChar(u' ')
+            : c;
+    }
+    clean = clean.trimmed();
+    return clean.isEmpty() ? isoLabel(name) : clean.toStdString();
+}
+
+std::string volumeInfo(const std::string &name)
+{
+    std::string escaped;
+    for (const char c : volumeName(name))
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return "[Volume Info]\nName=" + escaped + "\nIconFile=" + KitFolder + "/" + VolumeIcon + "\n";
 }
 
 // Empty when `file` is a Windows program: the DOS header's "MZ", and "PE\0\0" where that
@@ -345,15 +382,19 @@ std::string placeImage(const fs::path &image, const fs::path &output, RemovedOnI
     return {};
 }
 
-// Runs program with arguments (never through a shell); the exit status, its output in `out`
-// and its error output in `err`; -1 when it cannot be started or does not end.
-int run(const std::string &program, const QStringList &arguments, QByteArray *out, QByteArray *err)
+} // namespace
+
+int runProgram(const std::string &program, const QStringList &arguments, QByteArray *out, QByteArray *err,
+    const QByteArray &input, int timeoutMs)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"LD_LIBRARY_PATH", "LD_PRELOAD", "LD_AUDIT", "LD_TRACE_LOADED_OBJECTS"})
+    for (const char *name :
+        {"LD_LIBRARY_PATH", "LD_PRELOAD", "LD_AUDIT", "LD_TRACE_LOADED_OBJECTS", "AUTORUN_SIGN_PASSWORD"})
         environment.remove(QString::fromLatin1(name));
     process.setProcessEnvironment(environment);
+    if (input.isEmpty())
+        process.setStandardInputFile(QProcess::nullDevice());
     process.start(QString::fromStdString(program), arguments);
     if (!process.waitForStarted(-1))
         return -1;
@@ -361,7 +402,15 @@ int run(const std::string &program, const QStringList &arguments, QByteArray *ou
         const std::lock_guard lock(g_interruptMutex);
         g_interruptChild = static_cast<pid_t>(process.processId());
     }
-    const bool finished = process.waitForFinished(-1);
+    if (!input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+    const bool finished = process.waitForFinished(timeoutMs);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
     {
         const std::lock_guard lock(g_interruptMutex);
         g_interruptChild = 0;
@@ -375,12 +424,14 @@ int run(const std::string &program, const QStringList &arguments, QByteArray *ou
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+namespace {
+
 // The shared libraries `file` loads, asked of the dynamic loader: file name as the loader
 // looks it up -> the file found. The loader itself is among them under its own name.
 std::string listLibraries(const std::string &loader, const std::string &file, std::map<std::string, fs::path> &found)
 {
     QByteArray out, err;
-    if (run(loader, {QStringLiteral("--list"), QString::fromStdString(file)}, &out, &err) != 0)
+    if (runProgram(loader, {QStringLiteral("--list"), QString::fromStdString(file)}, &out, &err) != 0)
         return "the dynamic loader " + loader + " cannot list the libraries of " + file + ": "
             + err.trimmed().toStdString();
     for (const QByteArray &raw : out.split('\n')) {
@@ -511,9 +562,10 @@ std::vector<std::string> addFallbackFonts(
 }
 
 // Lays out the disc in `tree` (an empty folder): the source's files, the kit, the root program,
-// and when `windows`, Windows' launcher and autorun.inf with the disc's label.
+// the disc's name and icon for Linux file managers, and when `windows`, Windows' launcher (signed
+// by `signer` when there is one) and autorun.inf with the disc's label.
 std::string layOut(const fs::path &source, const fs::path &tree, const KitParts &parts, bool windows,
-    const std::string &label, const std::vector<ScriptGap> &gaps, std::vector<std::string> *log)
+    const std::string &label, const std::vector<ScriptGap> &gaps, Signer *signer, std::vector<std::string> *log)
 {
     copyTree(source, tree);
 
@@ -585,14 +637,38 @@ std::string layOut(const fs::path &source, const fs::path &tree, const KitParts 
     fs::permissions(kit, Folder);
     std::string wrote = std::string("kit: ") + RootProgram + ", " + KitFolder + " (" + std::to_string(libraries.size())
         + " libraries, " + std::to_string(plugins.size()) + " plugins, " + std::to_string(fonts.size()) + " fonts)";
+    std::string volume;
+    if (fs::exists(fs::symlink_status(tree / VolumeInfo))) {
+        volume = std::string("volume: SOURCE's own ") + VolumeInfo + " names the disc for Linux file managers";
+    } else {
+        QFile icon(QStringLiteral(":/pack/autorun.png"));
+        if (!icon.open(QIODevice::ReadOnly))
+            return "the launcher's icon is missing from autorun-pack";
+        const QByteArray png = icon.readAll();
+        writeNewFile(kit / VolumeIcon, png.toStdString(), static_cast<mode_t>(Data));
+        writeNewFile(tree / VolumeInfo, volumeInfo(label), static_cast<mode_t>(Data));
+        volume = std::string("volume: ") + VolumeInfo + " names the disc \"" + escapedText(volumeName(label))
+            + "\" for Linux file managers, with the launcher's icon (" + KitFolder + "/" + VolumeIcon + ")";
+    }
+    std::string signedLine;
     if (windows) {
         // Not a Linux program: no execute permission.
         copyFile(parts.windows, tree / WindowsProgram, Data);
+        if (signer) {
+            if (std::string problem = signer->sign((tree / WindowsProgram).string(), &signedLine); !problem.empty())
+                return problem;
+            fs::permissions(tree / WindowsProgram, Data);
+        }
         writeNewFile(tree / WindowsAutorun, autorunInf(label), static_cast<mode_t>(Data));
         wrote += std::string(", ") + WindowsProgram + ", " + WindowsAutorun;
     }
     if (log) {
         log->push_back(wrote);
+        log->push_back(volume);
+        if (!signedLine.empty())
+            log->push_back(signedLine);
+        if (const std::string warning = windows ? labelWarning(infLabel(label)) : std::string(); !warning.empty())
+            log->push_back("warning: " + warning);
         log->insert(log->end(), fontLog.begin(), fontLog.end());
     }
     return {};
@@ -654,6 +730,25 @@ std::string isoLabel(const std::string &name)
         label += (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : '_';
     }
     return label.find_first_not_of('_') == std::string::npos ? "DISC" : label;
+}
+
+std::string labelWarning(const std::string &label)
+{
+    // Characters, not bytes: a line in UTF-8 (on a disc another tool made) counts each once.
+    std::size_t characters = 0;
+    std::size_t shown = label.size();
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if ((static_cast<unsigned char>(label[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == ExplorerLabelLength)
+            shown = i;
+        ++characters;
+    }
+    if (characters <= ExplorerLabelLength)
+        return {};
+    return "the label \"" + escapedText(label) + "\" has " + std::to_string(characters)
+        + " characters, and Explorer shows " + std::to_string(ExplorerLabelLength) + " at most: \""
+        + escapedText(label.substr(0, shown)) + "\"; give the disc a shorter name with --label";
 }
 
 std::string checkPack(const PackOptions &options)
@@ -810,6 +905,13 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
                   "another with --windows-program";
     }
 
+    if (options.signing.given() && !windows)
+        return "--sign-pkcs12 signs the disc's autorun.exe, but "
+            + (parts.windows.empty() ? std::string("no Windows program is named")
+                                     : "there is no Windows program at " + parts.windows)
+            + ": build it with `bash scripts/build-windows.sh` in autorun's source folder, or name it with "
+              "--windows-program; nothing was written";
+
     std::string xorriso;
     if (iso) {
         const char *path = std::getenv("PATH");
@@ -818,14 +920,41 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
             return "xorriso is not installed (Debian package xorriso): it writes the ISO image";
     }
 
+    const std::string temporaries = temporaryFolder();
+    RemovedOnInterrupt removed;
+    // The certificate and the tools are checked before anything is written; the password waits
+    // in a private folder of its own (mkdtemp: mode 0700) until the program is signed, and goes
+    // with the folder however the pack ends.
+    struct PrivateFolder
+    {
+        fs::path path;
+        ~PrivateFolder()
+        {
+            std::error_code ignored;
+            if (!path.empty())
+                fs::remove_all(path, ignored);
+        }
+    } signingFolder;
+    std::optional<Signer> signer;
+    if (options.signing.given()) {
+        std::string pattern = (fs::path(temporaries) / "autorun-sign-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return "cannot make a private folder in the temporary folder " + temporaries + " (" + std::strerror(errno)
+                + "): set TMPDIR to a folder you can write";
+        signingFolder.path = pattern;
+        removed.add(signingFolder.path);
+        signer.emplace();
+        problem = signer->prepare(options.signing, signingFolder.path.string());
+        if (!problem.empty())
+            return problem + "; nothing was written";
+    }
+
     // The disc is laid out aside: for a folder inside OUTPUT (created when missing), moved up
     // when complete; for an image in a temporary folder. An interruption removes it.
     bool created = false;
     fs::path tree;
-    const std::string temporaries = temporaryFolder();
     const std::string disk
         = iso ? "the disk of the temporary folder " + temporaries + " (TMPDIR)" : std::string("OUTPUT's disk");
-    RemovedOnInterrupt removed;
     try {
         if (!iso) {
             created = fs::create_directory(output);
@@ -845,19 +974,20 @@ std::string pack(const PackOptions &options, const KitParts &parts, std::vector<
             fs::create_directory(tree);
         }
         fs::permissions(tree, Folder);
-        problem = layOut(source, tree, parts, windows, name, options.textGaps, log);
+        problem = layOut(source, tree, parts, windows, name, options.textGaps, signer ? &*signer : nullptr, log);
         if (problem.empty())
             writeBranding(options.branding, tree, log);
     } catch (const fs::filesystem_error &failure) {
         problem = describe(failure, disk);
     }
+    signer.reset(); // the password's file goes before the image is written
 
     const fs::path temporary = iso ? tree.parent_path() : tree;
     if (problem.empty() && iso) {
         const fs::path image = temporary / "disc.iso";
         const std::string label = isoLabel(name);
         QByteArray err;
-        const int status = run(xorriso,
+        const int status = runProgram(xorriso,
             {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-r"), QStringLiteral("-J"),
                 QStringLiteral("-joliet-long"), QStringLiteral("-V"), QString::fromStdString(label),
                 QStringLiteral("-o"), QString::fromStdString(image.string()), QString::fromStdString(tree.string())},

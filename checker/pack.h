@@ -14,6 +14,7 @@
 
 #include "checker/kitfonts.h"
 #include "checker/packbranding.h"
+#include "checker/signing.h"
 
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct PackOptions
     // The characters of the disc's texts that the kit's fonts lack (CheckReport::textGaps): the
     // kit carries them, cut out of this machine's fonts.
     std::vector<ScriptGap> textGaps;
+    // The author's signature on the disc's autorun.exe (signing.h); not given: unsigned.
+    SigningOptions signing;
 };
 
 /// What the kit is made of: the pieces built with autorun and the host's Qt plugin folder.
@@ -43,6 +46,11 @@ struct KitParts
 /// A volume label ISO 9660 allows: upper-case letters, digits and "_", at most 32 characters;
 /// every other character becomes "_". Never empty ("DISC").
 std::string isoLabel(const std::string &name);
+
+/// Explorer shows at most 32 characters of autorun.inf's label=: empty when `label` (the
+/// line's value) fits, otherwise the warning, with what Explorer will show. For the pack, which
+/// writes the line, and the checker, which reads it on a disc.
+std::string labelWarning(const std::string &label);
 
 /// The error message for options that cannot be packed, or empty when they can (checks only,
 /// writes nothing).

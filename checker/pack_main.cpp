@@ -1,4 +1,5 @@
-// autorun-pack [--force] [--label NAME] [--windows-program FILE] SOURCE OUTPUT: see pack.h.
+// autorun-pack [--force] [--label NAME] [--windows-program FILE] [--sign-pkcs12 FILE ...] SOURCE OUTPUT:
+// see pack.h.
 // SOURCE's catalogue is checked first, as autorun-check does: its errors and warnings are
 // printed, and a catalogue with errors is not packed unless --force says so.
 
@@ -12,6 +13,7 @@
 #include <QLibraryInfo>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -28,6 +30,7 @@ int usage()
     std::fputs("usage: autorun-pack [--force] [--label NAME] [--windows-program FILE] [--banner PICTURE=ADDRESS]...\n"
                "                    [--about-text FILE] [--about-text-for TAG FILE]... [--about-url ADDRESS]\n"
                "                    [--about-picture PICTURE] [--language TAG]\n"
+               "                    [--sign-pkcs12 FILE [--sign-password-file FILE] [--sign-timestamp URL]]\n"
                "                    SOURCE OUTPUT\n"
                "  SOURCE  a disc folder: install.lis and the files it names\n"
                "  OUTPUT  a new folder, or an ISO 9660 image when it ends in .iso\n"
@@ -58,7 +61,15 @@ int usage()
                "          default en): the launcher's words with it, and its readers' choice\n"
                "          among the disc's catalogues per language, install.<TAG>.lis\n"
                "          The branding goes on the disc in the folder autorun-branding, which the\n"
-               "          launcher reads at start; what is not given stays the launcher's own\n",
+               "          launcher reads at start; what is not given stays the launcher's own\n"
+               "  --sign-pkcs12 FILE\n"
+               "          sign the disc's autorun.exe (Authenticode, SHA-256, with osslsigncode) with\n"
+               "          the author's code-signing certificate and key, a PKCS #12 file (.p12, .pfx);\n"
+               "          its password is the first line of --sign-password-file FILE, else the\n"
+               "          environment variable AUTORUN_SIGN_PASSWORD (never on the command line)\n"
+               "  --sign-timestamp URL\n"
+               "          also have the signature timestamped by that RFC 3161 server (it then\n"
+               "          stays valid after the certificate expires); needs the network\n",
         stderr);
     return 2;
 }
@@ -118,6 +129,18 @@ int main(int argc, char *argv[])
             options.branding.aboutPicture = argv[++i];
         } else if (argument == "--language" && i + 1 < argc) {
             options.branding.language = argv[++i];
+        } else if (argument == "--sign-pkcs12" && i + 1 < argc) {
+            options.signing.pkcs12 = argv[++i];
+        } else if (argument == "--sign-password-file" && i + 1 < argc) {
+            options.signing.passwordFile = argv[++i];
+        } else if (argument == "--sign-timestamp" && i + 1 < argc) {
+            options.signing.timestamp = argv[++i];
+        } else if (argument == "--sign-password" || argument.starts_with("--sign-password=")) {
+            std::fputs("autorun-pack: a password is never taken from the command line (other users see it in the "
+                       "process list): put it in a file named by --sign-password-file, or in the environment "
+                       "variable AUTORUN_SIGN_PASSWORD\n",
+                stderr);
+            return 2;
         } else if (argument == "--help" || argument == "-h") {
             usage();
             return 0;
@@ -133,6 +156,14 @@ int main(int argc, char *argv[])
     }
     if (positional.size() != 2)
         return usage();
+    if (!options.signing.given() && (!options.signing.passwordFile.empty() || !options.signing.timestamp.empty())) {
+        std::fputs("autorun-pack: --sign-password-file and --sign-timestamp go with --sign-pkcs12 FILE\n", stderr);
+        return usage();
+    }
+    if (const char *password = std::getenv("AUTORUN_SIGN_PASSWORD"); password && options.signing.passwordFile.empty()) {
+        options.signing.password = password;
+        options.signing.passwordGiven = true;
+    }
     options.source = positional[0];
     options.output = positional[1];
 

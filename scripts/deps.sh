@@ -13,6 +13,7 @@ packages=(
     dbus-daemon at-spi2-core python3-pyatspi orca
     libharfbuzz-bin fonts-wqy-microhei fonts-vlgothic tesseract-ocr-jpn fonts-tlwg-loma-ttf fonts-lohit-deva
     g++-mingw-w64-x86-64-posix dpkg-dev file xz-utils wine wine64 icoutils lintian locales
+    osslsigncode openssl
 )
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -67,7 +67,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libfontconfig1 libxcursor1 fonts-dejavu-core fonts-liberation2 xorriso; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = libharfbuzz-bin ] || fail "the package does not recommend libharfbuzz-bin"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = "libharfbuzz-bin, osslsigncode, openssl" ] ||
+    fail "the package does not recommend libharfbuzz-bin, osslsigncode and openssl: $recommends"
 dpkg-deb -c "$deb" >"$work/deb-files.txt"
 grep -q ' \./usr/bin/autorun-pack$' "$work/deb-files.txt" || fail "the package has no /usr/bin/autorun-pack"
 for file in share/man/man1/autorun-check.1.gz share/man/man1/autorun-pack.1.gz share/man/man1/rtf2text.1.gz \

@@ -159,13 +159,19 @@ for page in "$work/preview-host"/*.png; do
 done
 echo "ok: the preview draws with the kit's fonts and hinting"
 
-# The checker sees the kit's folder as it sees the disc.
+# The checker sees the kit's folder as it sees the disc; with the Windows launcher on it, it
+# also says the launcher is not signed (a line of its own, not a finding).
 "$check" --all "$demo" >"$work/check-source.txt" 2>&1
 source_status=$?
-"$check" --all "$disc" >"$work/check-kit.txt" 2>&1
+"$check" --all "$disc" >"$work/check-kit-all.txt" 2>&1
 kit_status=$?
 [ "$source_status" = "$kit_status" ] || e2e_fail "autorun-check ends with $kit_status on the kit, $source_status on the disc"
+grep -v '^windows: ' "$work/check-kit-all.txt" >"$work/check-kit.txt"
 diff "$work/check-source.txt" "$work/check-kit.txt" >&2 || e2e_fail "autorun-check finds other things in the kit"
+if [ -f "$windows" ]; then
+    grep -qx 'windows: autorun.exe is not signed: .*' "$work/check-kit-all.txt" ||
+        e2e_fail "autorun-check does not say the disc's autorun.exe is unsigned: $(cat "$work/check-kit-all.txt")"
+fi
 
 before=$(cd "$disc" && find . -printf '%p %s %m %T@\n' | sort)
 

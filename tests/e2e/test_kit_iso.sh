@@ -58,7 +58,8 @@ xorriso -osirrox on -indev "$image" -extract / "$extracted" >"$work/extract.log"
     e2e_fail "xorriso cannot extract the image: $(cat "$work/extract.log")"
 [ -x "$extracted/autorun" ] || e2e_fail "autorun lost its execute bit: $(ls -l "$extracted/autorun")"
 [ -x "$extracted/.autorun-kit/lib/ld-linux-x86-64.so.2" ] || e2e_fail "the kit's loader lost its execute bit"
-diff -r --exclude=autorun --exclude=.autorun-kit --exclude=autorun.exe --exclude=autorun.inf "$source_disc" "$extracted" >&2 ||
+diff -r --exclude=autorun --exclude=.autorun-kit --exclude=autorun.exe --exclude=autorun.inf --exclude=.xdg-volume-info \
+    "$source_disc" "$extracted" >&2 ||
     e2e_fail "the image's files differ from the disc folder's"
 kit_check_windows "$extracted" "$work/pack.log" "$windows" "Demo disc 1"
 
