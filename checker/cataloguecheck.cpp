@@ -1197,6 +1197,7 @@ int checkCatalogueFile(CheckReport &report, Severity least, const DiscBranding &
     CheckReport first;
     Checker checker(first, least, branding, DiscSystem::Windows);
     checker.run(folder, language, file);
+    report.systemValues = report.systemValues || checker.catalogue().systemValues;
     if (!checker.catalogue().systemValues) {
         report.findings.insert(report.findings.end(), first.findings.begin(), first.findings.end());
         for (const ScriptGap &gap : first.textGaps)
@@ -1303,6 +1304,7 @@ CheckReport CheckCatalogue(const std::string &folder, Severity least)
         report.findings.insert(report.findings.end(), own.findings.begin(), own.findings.end());
         for (const ScriptGap &gap : own.textGaps)
             mergeGaps(report.textGaps, {gap});
+        report.systemValues = report.systemValues || own.systemValues;
     }
     add(Severity::Note, "languages",
         "the disc speaks " + std::to_string(languages.size() + 1) + " languages: " + list

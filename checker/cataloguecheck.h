@@ -37,6 +37,9 @@ struct CheckReport
     /// documents, the About text) that the disc kit's fonts lack, by script: what autorun-pack
     /// cuts out of this machine's fonts for the disc (PackOptions::textGaps).
     std::vector<ScriptGap> textGaps;
+    /// A catalogue of the disc gives values for one system only (SETUPEXE.LINUX...): each
+    /// system shows the disc in its own way.
+    bool systemValues = false;
     /// 0: the launcher loads and shows everything; 1: it shows an error or stops loading, or
     /// (when `strict`) a warning is found; 2: the folder has no catalogue.
     int exitStatus(bool strict = false) const;

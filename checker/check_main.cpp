@@ -1,5 +1,6 @@
 // autorun-check: tells a disc author what the launcher will make of a disc folder's catalogue.
-//   autorun-check [--all] [--json] [--strict] [--preview OUTDIR [--every-item] [--size WxH] [--language TAG]]
+//   autorun-check [--all] [--json] [--strict] [--preview OUTDIR [--every-item] [--size WxH] [--language TAG]
+//                 [--system windows|linux]]
 //                 [FOLDER]
 // Errors and warnings are listed, then a summary; --all adds the notes (how each file and
 // address is taken). --preview also renders the launcher window, with the kit's fonts, once
@@ -20,11 +21,13 @@
 #include "platform/app/runtimedir.h"
 #include "platform/text/bytes.h"
 #include "platform/text/languages.h"
+#include "platform/text/system.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +35,7 @@
 namespace {
 
 const char Usage[] = "usage: autorun-check [--all] [--json] [--strict] [--preview OUTDIR [--every-item] [--size WxH] "
-                     "[--language TAG]] "
+                     "[--language TAG] [--system windows|linux]] "
                      "[FOLDER]\n";
 
 const char Help[] = R"(
@@ -78,6 +81,10 @@ Options:
                    (the catalogue chosen for TAG, the launcher's words in its language);
                    without it, install.lis is drawn into OUTDIR and each catalogue per
                    language, install.TAG.lis, into OUTDIR/TAG
+  --system SYSTEM  with --preview, draw the disc as SYSTEM (windows or linux) shows it, with
+                   the catalogue's values for that system (keys such as SETUPEXE.LINUX);
+                   without it, a disc whose catalogue gives values for one system is drawn
+                   for each, into OUTDIR/windows and OUTDIR/linux
   -h, --help       show this help
 
 Exit status: 0 the launcher loads and shows everything; 1 it shows an error or stops
@@ -104,6 +111,7 @@ int main(int argc, char **argv)
     bool everyItem = false;
     QString previewDir;
     std::string language;
+    std::optional<DiscSystem> system;
     QSize size(1024, 768);
     std::string folder = ".";
     bool folderGiven = false;
@@ -123,6 +131,14 @@ int main(int argc, char **argv)
             language = argv[++i];
             if (!isLanguageTag(language))
                 return usage("--language takes a language tag (de, ja, pt-BR): ", argv[i]);
+        } else if (std::strcmp(argv[i], "--system") == 0 && hasValue) {
+            const std::string name = argv[++i];
+            if (name == "windows")
+                system = DiscSystem::Windows;
+            else if (name == "linux")
+                system = DiscSystem::Linux;
+            else
+                return usage("--system takes windows or linux: ", argv[i]);
         } else if (std::strcmp(argv[i], "--size") == 0 && hasValue) {
             const QStringList parts = QString::fromLatin1(argv[++i]).split(QLatin1Char('x'));
             const int width = parts.value(0).toInt();
@@ -135,7 +151,7 @@ int main(int argc, char **argv)
             std::fputs(Help, stdout);
             return 0;
         } else if (std::strcmp(argv[i], "--preview") == 0 || std::strcmp(argv[i], "--size") == 0
-            || std::strcmp(argv[i], "--language") == 0) {
+            || std::strcmp(argv[i], "--language") == 0 || std::strcmp(argv[i], "--system") == 0) {
             return usage("a value is missing after ", argv[i]);
         } else if (argv[i][0] == '-') {
             return usage("unknown option ", argv[i]);
@@ -150,6 +166,8 @@ int main(int argc, char **argv)
         return usage("--every-item goes with --preview OUTDIR");
     if (!language.empty() && previewDir.isEmpty())
         return usage("--language goes with --preview OUTDIR");
+    if (system && previewDir.isEmpty())
+        return usage("--system goes with --preview OUTDIR");
 
     // The preview draws with the kit's fonts and font settings, as users will see the disc;
     // fontconfig takes them before the application object reads its fonts.
@@ -194,19 +212,32 @@ int main(int argc, char **argv)
             for (const DiscCatalogue &catalogue : LanguageCatalogues(basepath))
                 readers.emplace_back(catalogue.language, previewDir + "/" + QString::fromStdString(catalogue.language));
         }
-        for (const auto &[tag, outdir] : readers) {
-            requestLanguage(tag);
-            const PreviewResult preview = WritePreview(folder, outdir, size, everyItem);
-            // With --json, standard output holds JSON lines only: the pages go to standard error.
-            FILE *pages = json ? stderr : stdout;
-            for (const QString &file : preview.files)
-                std::fprintf(pages, "preview: %s\n", qPrintable(file));
-            for (const QString &error : preview.errors)
-                std::fprintf(
-                    pages, "preview: the launcher showed the error \"%s\"\n", escapedText(fromQString(error)).c_str());
-            if (!preview.ok) {
-                std::fprintf(stderr, "autorun-check: could not write the preview into %s\n", qPrintable(outdir));
-                return 1;
+        // Each system the disc gives its own values for, or the one asked for.
+        std::vector<std::pair<DiscSystem, QString>> systems;
+        if (system)
+            systems.emplace_back(*system, QString());
+        else if (report.systemValues)
+            systems
+                = {{DiscSystem::Windows, QStringLiteral("/windows")}, {DiscSystem::Linux, QStringLiteral("/linux")}};
+        else
+            systems.emplace_back(catalogueSystem(), QString());
+        for (const auto &[tag, readerDir] : readers) {
+            for (const auto &[shownSystem, systemDir] : systems) {
+                const QString outdir = readerDir + systemDir;
+                requestLanguage(tag);
+                requestCatalogueSystem(shownSystem);
+                const PreviewResult preview = WritePreview(folder, outdir, size, everyItem);
+                // With --json, standard output holds JSON lines only: the pages go to standard error.
+                FILE *pages = json ? stderr : stdout;
+                for (const QString &file : preview.files)
+                    std::fprintf(pages, "preview: %s\n", qPrintable(file));
+                for (const QString &error : preview.errors)
+                    std::fprintf(pages, "preview: the launcher showed the error \"%s\"\n",
+                        escapedText(fromQString(error)).c_str());
+                if (!preview.ok) {
+                    std::fprintf(stderr, "autorun-check: could not write the preview into %s\n", qPrintable(outdir));
+                    return 1;
+                }
             }
         }
     }

@@ -43,8 +43,8 @@ struct TCatalogue
     std::vector<TTabEntry> tabs {TTabEntry {}};      // tabs[k] is entry k, 1..tabcount; tabs[0] unused
     std::int32_t tabcount = 0;
     std::int32_t itemcount = 0;
-    DiscSystem system = thisSystem(); // whose values the loader takes where a key names a system
-    bool systemValues = false;        // a line gave a value for one system only
+    DiscSystem system = catalogueSystem(); // whose values the loader takes where a key names a system
+    bool systemValues = false;             // a line gave a value for one system only
 
     /// The tab table's entry k (1..tabcount), unchecked as the table's own index is.
     const TTabEntry &tab(std::int64_t k) const { return tabs[static_cast<std::size_t>(k)]; }

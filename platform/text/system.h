@@ -14,3 +14,8 @@ DiscSystem thisSystem();
 
 /// The system's name as a catalogue key's suffix spells it, upper-cased: "WINDOWS", "LINUX".
 const char *systemKeyName(DiscSystem system);
+
+/// The system whose values a catalogue is read with: thisSystem(), unless the author's preview
+/// asked to see the disc as the other system shows it.
+DiscSystem catalogueSystem();
+void requestCatalogueSystem(DiscSystem system);
