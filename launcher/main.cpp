@@ -26,7 +26,10 @@ int main(int argc, char *argv[])
     }
     GuardedApplication app(argc, argv);
     SettleSystem();
-    app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
+    // The 32x32 picture and the large one that dense screens and desktops draw from.
+    QIcon icon(QStringLiteral(":/launcher/autorun.ico"));
+    icon.addFile(QStringLiteral(":/launcher/autorun.png"));
+    app.setWindowIcon(icon);
 
     TForm1 form;
     Form1 = &form;

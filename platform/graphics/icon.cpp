@@ -1,5 +1,7 @@
 #include "platform/graphics/icon.h"
 
+#include "platform/graphics/bitmap.h"
+
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
 
@@ -15,8 +17,13 @@ TIcon TIcon::fromQIcon(const QIcon &icon, int size)
 {
     if (icon.isNull() || size <= 0)
         return TIcon();
-    return TIcon(
-        icon.pixmap(QSize(size, size)).toImage().scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // At a ratio of 1: QIcon would otherwise pick the application's ratio and this would shrink it.
+    const QSize side(size, size);
+    TIcon result(icon.pixmap(side, 1.0).toImage().scaled(side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QImage larger = icon.pixmap(side * TBitmap::kMostDeviceRatio, 1.0).toImage();
+    if (larger.width() > size && larger.height() > size)
+        result.m_source = larger.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return result;
 }
 
 void TIcon::LoadFromFile(const std::string &path)
@@ -48,5 +55,5 @@ void TIcon::Draw(QPainter &painter, const QRect &rect) const
 {
     if (m_image.isNull() || rect.isEmpty())
         return;
-    painter.drawImage(rect, m_image);
+    m_forDevice.draw(painter, rect, m_image, m_source.isNull() ? m_image : m_source);
 }
