@@ -7,9 +7,9 @@
 
 QSize ScaledForDevice::deviceSize(const QPainter &painter, const QRect &rect)
 {
+    // Nothing here scales its painter: the device's ratio is the whole of it.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const QRectF mapped = painter.combinedTransform().mapRect(QRectF(rect));
-    return QSize(int(std::lround(mapped.width() * ratio)), int(std::lround(mapped.height() * ratio)));
+    return QSize(int(std::lround(rect.width() * ratio)), int(std::lround(rect.height() * ratio)));
 }
 
 void ScaledForDevice::draw(

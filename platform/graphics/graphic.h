@@ -36,7 +36,7 @@ public:
     /// Draws into rect; shown and source must not be null.
     void draw(QPainter &painter, const QRect &rect, const QImage &shown, const QImage &source,
         Prepare prepare = nullptr) const;
-    /// The size in device pixels of rect on painter's device (its ratio and the painter's scaling).
+    /// The size in device pixels of rect on painter's device.
     static QSize deviceSize(const QPainter &painter, const QRect &rect);
 
 private:
