@@ -60,6 +60,13 @@ Control *named(Control *control, const char *name)
 
 } // namespace
 
+QIcon launcherIcon()
+{
+    QIcon icon(QStringLiteral(":/launcher/autorun.ico"));
+    icon.addFile(QStringLiteral(":/launcher/autorun.png"));
+    return icon;
+}
+
 template <typename Sender, typename Signal>
 void TForm1::bind(Sender *sender, Signal signal, std::function<void()> handler)
 {

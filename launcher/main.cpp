@@ -9,8 +9,6 @@
 #include "platform/text/languages.h"
 #include "util/MySplitu.h"
 
-#include <QIcon>
-
 #include <cstring>
 
 TForm1 *Form1 = nullptr;
@@ -26,10 +24,7 @@ int main(int argc, char *argv[])
     }
     GuardedApplication app(argc, argv);
     SettleSystem();
-    // The 32x32 picture and the large one that dense screens and desktops draw from.
-    QIcon icon(QStringLiteral(":/launcher/autorun.ico"));
-    icon.addFile(QStringLiteral(":/launcher/autorun.png"));
-    app.setWindowIcon(icon);
+    app.setWindowIcon(launcherIcon());
 
     TForm1 form;
     Form1 = &form;
