@@ -7,6 +7,7 @@
 #include "platform/controls/buttonrow.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/icon.h"
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
@@ -62,9 +63,7 @@ Control *named(Control *control, const char *name)
 
 QIcon launcherIcon()
 {
-    QIcon icon(QStringLiteral(":/launcher/autorun.ico"));
-    icon.addFile(QStringLiteral(":/launcher/autorun.png"));
-    return icon;
+    return iconWithLargerPicture(QStringLiteral(":/launcher/autorun.ico"), QStringLiteral(":/launcher/autorun.png"));
 }
 
 template <typename Sender, typename Signal>

@@ -37,7 +37,7 @@ int descriptionLeft(const QRect &cell, int textWidth, Qt::LayoutDirection direct
 QString rowAccessibleName(const std::string &title, const std::string &description);
 
 /// The program's icon: its 32x32 picture, and the 256x256 one that dense screens (the About
-/// box's icon at a scale of 1.5) and desktops draw from.
+/// box's icon at a scale of 1.5) draw from, read only when one does.
 QIcon launcherIcon();
 
 class TForm1 : public TForm, public TCatalogue

@@ -109,6 +109,7 @@ private slots:
     void densePixelsComeFromTheSource();
     void transparentOnADenseScreen();
     void iconOnADenseScreenDrawsItsLargerPicture();
+    void largerPictureIsReadOnlyForMorePixels();
     void fontDefaultsAndSizeConversion();
     void canvasMeasuresInItsCurrentFont();
     void canvasWithoutPainterDrawsNothing();
@@ -485,6 +486,27 @@ void tst_Picture::iconOnADenseScreenDrawsItsLargerPicture()
     QCOMPARE(normal.pixelColor(16, 16), QColor(128, 128, 128)); // its own 32-pixel picture
     const QImage dense = drawnAt(icon, 32, 32, 1.5);
     QVERIFY2(detail(dense) > 30, qPrintable(QString::number(detail(dense))));
+}
+
+void tst_Picture::largerPictureIsReadOnlyForMorePixels()
+{
+    QImage flat(32, 32, QImage::Format_ARGB32);
+    flat.fill(qRgb(128, 128, 128));
+    const QString small = write("small.png", flat, "PNG");
+    const QString large = write("large.png", stripes(256, 256, 16), "PNG");
+    const QIcon icon = iconWithLargerPicture(small, large);
+    // What a window system is handed: the small picture alone.
+    QCOMPARE(icon.availableSizes(), QList<QSize>() << QSize(32, 32));
+    const QImage normal = icon.pixmap(QSize(32, 32), 1.0).toImage();
+    QCOMPARE(normal.size(), QSize(32, 32));
+    QCOMPARE(normal.pixelColor(16, 16), QColor(128, 128, 128));
+    const QImage dense = icon.pixmap(QSize(32, 32), 1.5).toImage();
+    QCOMPARE(dense.size(), QSize(48, 48));
+    QVERIFY2(detail(dense) > 30, qPrintable(QString::number(detail(dense))));
+    // The About box's icon, from such an icon.
+    const QImage drawn = drawnAt(TIcon::fromQIcon(icon, 32), 32, 32, 1.5);
+    QVERIFY2(detail(drawn) > 30, qPrintable(QString::number(detail(drawn))));
+    QCOMPARE(drawnAt(TIcon::fromQIcon(icon, 32), 32, 32, 1.0).pixelColor(16, 16), QColor(128, 128, 128));
 }
 
 void tst_Picture::fontDefaultsAndSizeConversion()

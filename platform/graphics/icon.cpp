@@ -6,8 +6,69 @@
 #include "platform/text/files.h"
 
 #include <QBuffer>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+
+namespace {
+
+class LargerPictureEngine : public QIconEngine
+{
+public:
+    LargerPictureEngine(const QIcon &small, const QString &largeFile)
+        : m_small(small)
+        , m_largeFile(largeFile)
+    {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // QIcon asks in device pixels: size is the logical size times scale.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal) override
+    {
+        const QSize largestSmall = m_small.actualSize(QSize(1 << 16, 1 << 16), mode, state);
+        if (size.width() <= largestSmall.width() && size.height() <= largestSmall.height())
+            return m_small.pixmap(size, 1.0, mode, state);
+        if (m_large.isNull())
+            m_large = QImage(m_largeFile);
+        if (m_large.isNull())
+            return m_small.pixmap(size, 1.0, mode, state);
+        return QPixmap::fromImage(m_large.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap((QSizeF(rect.size()) * scale).toSize(), mode, state, scale));
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_small.actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_small.availableSizes(mode, state);
+    }
+
+    QIconEngine *clone() const override { return new LargerPictureEngine(*this); }
+    QString key() const override { return QStringLiteral("autorun-larger-picture"); }
+
+private:
+    QIcon m_small;
+    QString m_largeFile;
+    QImage m_large;
+};
+
+} // namespace
+
+QIcon iconWithLargerPicture(const QString &smallFile, const QString &largeFile)
+{
+    return QIcon(new LargerPictureEngine(QIcon(smallFile), largeFile));
+}
 
 TIcon::TIcon(QImage image)
     : m_image(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied))

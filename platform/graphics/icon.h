@@ -10,6 +10,12 @@
 
 #include <string>
 
+/// A QIcon of the picture in smallFile (an icon file, its sizes as they are) whose larger
+/// picture, largeFile, is read only once the icon is asked for more pixels than the small one
+/// has (a dense screen, a larger icon): the small sizes are all it offers as available, so that
+/// the window system, handed the window's icon when a window is created, gets only those.
+QIcon iconWithLargerPicture(const QString &smallFile, const QString &largeFile);
+
 class TIcon : public TGraphic
 {
 public:
