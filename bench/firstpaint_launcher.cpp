@@ -9,7 +9,6 @@
 #include "util/MySplitu.h"
 
 #include <QEvent>
-#include <QIcon>
 #include <QTimer>
 
 namespace {
@@ -38,7 +37,7 @@ int main(int argc, char *argv[])
     StartSystem(); // as main does: in a disc kit, the kit's settings; no session bus started
     GuardedApplication app(argc, argv);
     SettleSystem();
-    app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
+    app.setWindowIcon(launcherIcon());
     TForm1 form;
     TMysplit splitter;
     Mysplit = &splitter;

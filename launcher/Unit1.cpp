@@ -7,6 +7,7 @@
 #include "platform/controls/buttonrow.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/icon.h"
 #include "platform/text/bytes.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
@@ -59,6 +60,11 @@ Control *named(Control *control, const char *name)
 }
 
 } // namespace
+
+QIcon launcherIcon()
+{
+    return iconWithLargerPicture(QStringLiteral(":/launcher/autorun.ico"), QStringLiteral(":/launcher/autorun.png"));
+}
 
 template <typename Sender, typename Signal>
 void TForm1::bind(Sender *sender, Signal signal, std::function<void()> handler)

@@ -23,6 +23,8 @@
 #include "platform/controls/statusbar.h"
 #include "platform/controls/tabcontrol.h"
 
+#include <QIcon>
+
 #include <functional>
 
 /// Where a list row's description begins in its cell: 10 pixels in from the picture's side, so
@@ -33,6 +35,10 @@ int descriptionLeft(const QRect &cell, int textWidth, Qt::LayoutDirection direct
 /// What assistive technology reads for an item's list row: "title, description"; the
 /// description alone when it already begins with the title, the title alone without one.
 QString rowAccessibleName(const std::string &title, const std::string &description);
+
+/// The program's icon: its 32x32 picture, and the 256x256 one that dense screens (the About
+/// box's icon at a scale of 1.5) draw from, read only when one does.
+QIcon launcherIcon();
 
 class TForm1 : public TForm, public TCatalogue
 {

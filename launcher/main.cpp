@@ -9,8 +9,6 @@
 #include "platform/text/languages.h"
 #include "util/MySplitu.h"
 
-#include <QIcon>
-
 #include <cstring>
 
 TForm1 *Form1 = nullptr;
@@ -26,7 +24,7 @@ int main(int argc, char *argv[])
     }
     GuardedApplication app(argc, argv);
     SettleSystem();
-    app.setWindowIcon(QIcon(QStringLiteral(":/launcher/autorun.ico")));
+    app.setWindowIcon(launcherIcon());
 
     TForm1 form;
     Form1 = &form;

@@ -1,6 +1,6 @@
 // Pictures and their graphics: copies on assignment, change and progress notifications,
-// palettes of 256-colour bitmaps, loading bitmaps and icons, transparent drawing, fonts and
-// text measurement on a canvas.
+// palettes of 256-colour bitmaps, loading bitmaps and icons, transparent drawing, drawing on a
+// dense screen (from the source pixels, scaled once), fonts and text measurement on a canvas.
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,6 +36,51 @@ QImage trueColourImage(int width, int height, QColor colour)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+// Black and white columns, each column pixels wide: detail that a copy shrunk to a column of
+// less than a pixel loses entirely.
+QImage stripes(int width, int height, int column = 1)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, (x / column) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    return image;
+}
+
+// How far the grey levels of the image's middle half spread (their standard deviation): about
+// 0 for a flat grey, about 128 for black and white columns.
+double detail(const QImage &image)
+{
+    const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    double sum = 0, squares = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            const double grey = qGray(image.pixel(x, y));
+            sum += grey;
+            squares += grey * grey;
+        }
+    }
+    const double count = double(middle.width()) * middle.height();
+    const double mean = sum / count;
+    return std::sqrt(std::max(0.0, squares / count - mean * mean));
+}
+
+// What graphic draws into the rectangle (0, 0, width, height) of a screen with that pixel ratio,
+// in the screen's own pixels.
+QImage drawnAt(const TGraphic &graphic, int width, int height, qreal ratio)
+{
+    QImage screen(int(std::lround(width * ratio)), int(std::lround(height * ratio)), QImage::Format_RGB32);
+    screen.setDevicePixelRatio(ratio);
+    screen.fill(Qt::blue);
+    {
+        QPainter painter(&screen);
+        graphic.Draw(painter, QRect(0, 0, width, height));
+    }
+    screen.setDevicePixelRatio(1);
+    return screen;
 }
 
 } // namespace
@@ -57,6 +105,11 @@ private slots:
     void transparentBitmapLeavesOutBottomLeftColour_data();
     void transparentBitmapLeavesOutBottomLeftColour();
     void iconIsAlwaysTransparent();
+    void densePixelsComeFromTheSource_data();
+    void densePixelsComeFromTheSource();
+    void transparentOnADenseScreen();
+    void iconOnADenseScreenDrawsItsLargerPicture();
+    void largerPictureIsReadOnlyForMorePixels();
     void fontDefaultsAndSizeConversion();
     void canvasMeasuresInItsCurrentFont();
     void canvasWithoutPainterDrawsNothing();
@@ -338,6 +391,122 @@ void tst_Picture::iconIsAlwaysTransparent()
     QVERIFY(icon.Transparent());
     QCOMPARE(icon.Palette(), HPALETTE(0));
     QVERIFY(TIcon::fromQIcon(QIcon(), 32).Empty());
+}
+
+void tst_Picture::densePixelsComeFromTheSource_data()
+{
+    QTest::addColumn<QSize>("sourceSize");
+    QTest::addColumn<int>("column");     // the source's columns, in pixels
+    QTest::addColumn<bool>("stretched"); // to 48 x 48, as a list's picture
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("keptSource"); // what the bitmap keeps to draw from
+    QTest::addColumn<bool>("detailShows"); // the columns are seen on the screen
+    // clang-format off
+    QTest::newRow("list picture, ratio 1: its 48-pixel copy") << QSize(96, 96) << 1 << true << 1.0 << QSize(96, 96) << false;
+    QTest::newRow("list picture, ratio 1.5")              << QSize(96, 96)   << 1 << true  << 1.5  << QSize(96, 96)   << true;
+    QTest::newRow("list picture, ratio 1.25")             << QSize(96, 96)   << 1 << true  << 1.25 << QSize(96, 96)   << false;
+    QTest::newRow("list picture, ratio 2: the source")    << QSize(96, 96)   << 1 << true  << 2.0  << QSize(96, 96)   << true;
+    QTest::newRow("large source kept at 3 times")         << QSize(400, 300) << 4 << true  << 3.0  << QSize(144, 144) << true;
+    QTest::newRow("large source, ratio 1.5")              << QSize(400, 300) << 4 << true  << 1.5  << QSize(144, 144) << false;
+    QTest::newRow("banner, ratio 1.5: smoothly larger")   << QSize(468, 60)  << 1 << false << 1.5  << QSize(0, 0)     << true;
+    // clang-format on
+}
+
+void tst_Picture::densePixelsComeFromTheSource()
+{
+    QFETCH(QSize, sourceSize);
+    QFETCH(int, column);
+    QFETCH(bool, stretched);
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, keptSource);
+    QFETCH(bool, detailShows);
+    const TBitmap loaded(stripes(sourceSize.width(), sourceSize.height(), column));
+    TBitmap bitmap;
+    if (stretched) {
+        TBitmap small;
+        small.StretchFrom(loaded, 48, 48);
+        bitmap.Assign(small); // an item's picture is a copy of the shared one
+        // The 48-pixel copy has lost the columns: drawn from it, no screen could show them.
+        QVERIFY2(detail(bitmap.image()) < 10, qPrintable(QString::number(detail(bitmap.image()))));
+    } else {
+        bitmap.Assign(loaded);
+    }
+    QCOMPARE(bitmap.sourceImage().size(), keptSource);
+    const QSize logical(bitmap.Width(), bitmap.Height());
+    const QImage drawn = drawnAt(bitmap, logical.width(), logical.height(), ratio);
+    const QSize device(int(std::lround(logical.width() * ratio)), int(std::lround(logical.height() * ratio)));
+    QCOMPARE(drawn.size(), device);
+    if (ratio == 1.0) {
+        QCOMPARE(drawn, bitmap.image().convertToFormat(QImage::Format_RGB32)); // as it always was
+    } else {
+        // Scaled once, smoothly, from the pixels kept: not the 1x copy scaled again.
+        const QImage &from = stretched ? bitmap.sourceImage() : bitmap.image();
+        QCOMPARE(drawn,
+            from.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
+    }
+    if (detailShows)
+        QVERIFY2(detail(drawn) > 30, qPrintable(QString::number(detail(drawn))));
+    if (!stretched) {
+        // Made larger smoothly: the columns' edges take greys between black and white.
+        int between = 0;
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int grey = qGray(drawn.pixel(x, drawn.height() / 2));
+            between += grey > 40 && grey < 215;
+        }
+        QVERIFY2(between > drawn.width() / 5, qPrintable(QString::number(between)));
+    }
+}
+
+void tst_Picture::transparentOnADenseScreen()
+{
+    QImage image = stripes(96, 96);
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 24; ++x)
+            image.setPixel(x, y, qRgb(0, 255, 0)); // the left quarter has the key colour
+    }
+    image.setPixel(0, 95, qRgb(0, 255, 0));
+    TBitmap small;
+    small.StretchFrom(TBitmap(image), 48, 48);
+    small.SetTransparent(true);
+    const QImage drawn = drawnAt(small, 48, 48, 1.5);
+    QCOMPARE(drawn.pixelColor(5, 36), QColor(Qt::blue)); // left out: the screen shows through
+    QVERIFY(detail(drawn.copy(27, 0, 45, 72)) > 30);
+}
+
+void tst_Picture::iconOnADenseScreenDrawsItsLargerPicture()
+{
+    QImage flat(32, 32, QImage::Format_ARGB32);
+    flat.fill(qRgb(128, 128, 128));
+    QIcon qicon;
+    qicon.addPixmap(QPixmap::fromImage(flat));
+    qicon.addPixmap(QPixmap::fromImage(stripes(256, 256, 16)));
+    const TIcon icon = TIcon::fromQIcon(qicon, 32);
+    QCOMPARE(QSize(icon.Width(), icon.Height()), QSize(32, 32));
+    const QImage normal = drawnAt(icon, 32, 32, 1.0);
+    QCOMPARE(normal.pixelColor(16, 16), QColor(128, 128, 128)); // its own 32-pixel picture
+    const QImage dense = drawnAt(icon, 32, 32, 1.5);
+    QVERIFY2(detail(dense) > 30, qPrintable(QString::number(detail(dense))));
+}
+
+void tst_Picture::largerPictureIsReadOnlyForMorePixels()
+{
+    QImage flat(32, 32, QImage::Format_ARGB32);
+    flat.fill(qRgb(128, 128, 128));
+    const QString small = write("small.png", flat, "PNG");
+    const QString large = write("large.png", stripes(256, 256, 16), "PNG");
+    const QIcon icon = iconWithLargerPicture(small, large);
+    // What a window system is handed: the small picture alone.
+    QCOMPARE(icon.availableSizes(), QList<QSize>() << QSize(32, 32));
+    const QImage normal = icon.pixmap(QSize(32, 32), 1.0).toImage();
+    QCOMPARE(normal.size(), QSize(32, 32));
+    QCOMPARE(normal.pixelColor(16, 16), QColor(128, 128, 128));
+    const QImage dense = icon.pixmap(QSize(32, 32), 1.5).toImage();
+    QCOMPARE(dense.size(), QSize(48, 48));
+    QVERIFY2(detail(dense) > 30, qPrintable(QString::number(detail(dense))));
+    // The About box's icon, from such an icon.
+    const QImage drawn = drawnAt(TIcon::fromQIcon(icon, 32), 32, 32, 1.5);
+    QVERIFY2(detail(drawn) > 30, qPrintable(QString::number(detail(drawn))));
+    QCOMPARE(drawnAt(TIcon::fromQIcon(icon, 32), 32, 32, 1.0).pixelColor(16, 16), QColor(128, 128, 128));
 }
 
 void tst_Picture::fontDefaultsAndSizeConversion()

@@ -310,7 +310,7 @@ void TBitmap::LoadFromFile(const std::string &path)
     QImage image = readWindowsBitmap(bytes, &error);
     if (error != BitmapError::None)
         throw EInvalidGraphic();
-    m_image = std::move(image);
+    setImage(std::move(image));
 }
 
 void TBitmap::StretchFrom(const TBitmap &source, int width, int height)
@@ -319,10 +319,19 @@ void TBitmap::StretchFrom(const TBitmap &source, int width, int height)
         // Drawing nothing leaves a new bitmap of that size blank and white.
         QImage blank(width, height, QImage::Format_RGB32);
         blank.fill(Qt::white);
-        m_image = std::move(blank);
+        setImage(std::move(blank));
         return;
     }
+    const QImage &original = source.m_source.isNull() ? source.m_image : source.m_source;
     m_image = source.m_image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A large source is kept at the size the densest screen draws (a list of items would
+    // otherwise hold every full-size picture): its detail is lost to no screen.
+    const QSize kept = QSize(width, height) * kMostDeviceRatio;
+    if (original.width() <= kept.width() && original.height() <= kept.height())
+        m_source = original;
+    else
+        m_source = original.scaled(std::min(original.width(), kept.width()), std::min(original.height(), kept.height()),
+            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 TBitmap::TBitmap(int width, int height)
@@ -341,15 +350,12 @@ HPALETTE TBitmap::Palette() const
     return HPALETTE(static_cast<std::uintptr_t>(m_image.cacheKey()) | 1u);
 }
 
-void TBitmap::Draw(QPainter &painter, const QRect &rect) const
+namespace {
+
+// The bitmap's pixels with the colour of its bottom-left pixel left out.
+QImage withoutKeyColour(const QImage &pixels)
 {
-    if (m_image.isNull() || rect.isEmpty())
-        return;
-    if (!Transparent()) {
-        painter.drawImage(rect, m_image);
-        return;
-    }
-    QImage image = m_image.convertToFormat(QImage::Format_ARGB32);
+    QImage image = pixels.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = image.pixel(0, image.height() - 1);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -358,5 +364,15 @@ void TBitmap::Draw(QPainter &painter, const QRect &rect) const
                 line[x] = qRgba(0, 0, 0, 0);
         }
     }
-    painter.drawImage(rect, image);
+    return image;
+}
+
+} // namespace
+
+void TBitmap::Draw(QPainter &painter, const QRect &rect) const
+{
+    if (m_image.isNull() || rect.isEmpty())
+        return;
+    m_forDevice.draw(
+        painter, rect, m_image, m_source.isNull() ? m_image : m_source, Transparent() ? withoutKeyColour : nullptr);
 }

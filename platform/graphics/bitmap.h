@@ -20,7 +20,8 @@ enum class BitmapError
 QImage readWindowsBitmap(const QByteArray &bytes, BitmapError *error = nullptr);
 
 /// A bitmap owned by whoever holds it. An empty bitmap has width and height 0.
-/// Drawn transparent, the colour of its bottom-left pixel is left out.
+/// Drawn transparent, the colour of its bottom-left pixel is left out. A bitmap stretched from
+/// another keeps that one's pixels too: on a screen of another density it is drawn from them.
 class TBitmap : public TGraphic
 {
 public:
@@ -38,18 +39,32 @@ public:
     /// EInvalidGraphic when it is not a bitmap. On failure the bitmap keeps what it held.
     void LoadFromFile(const std::string &path);
 
-    /// An exact copy: same size, same pixels, same palette.
-    void Assign(const TBitmap &source) { m_image = source.m_image; }
+    /// An exact copy: same size, same pixels, same palette (and the pixels it was stretched from).
+    void Assign(const TBitmap &source)
+    {
+        m_image = source.m_image;
+        m_source = source.m_source;
+    }
 
     /// Makes this bitmap width x height and covers its whole area with source drawn scaled;
-    /// each axis is scaled on its own, so the aspect ratio is not kept.
+    /// each axis is scaled on its own, so the aspect ratio is not kept. The bitmap keeps the
+    /// source's own pixels (those it was stretched from, if it was) to draw from on a screen of
+    /// another density, shrunk to kMostDeviceRatio times width x height when they are larger.
     void StretchFrom(const TBitmap &source, int width, int height);
+    /// The densest screen a stretched bitmap keeps its source's detail for (288 dots per inch).
+    static constexpr int kMostDeviceRatio = 3;
 
     int Width() const override { return m_image.width(); }
     int Height() const override { return m_image.height(); }
     bool Empty() const override { return m_image.isNull(); }
     const QImage &image() const { return m_image; }
-    void setImage(QImage image) { m_image = std::move(image); }
+    void setImage(QImage image)
+    {
+        m_image = std::move(image);
+        m_source = QImage();
+    }
+    /// The pixels the bitmap was stretched from; null when it was not.
+    const QImage &sourceImage() const { return m_source; }
 
     std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TBitmap>(*this); }
     void Draw(QPainter &painter, const QRect &rect) const override;
@@ -62,5 +77,7 @@ public:
 
 private:
     QImage m_image;
+    QImage m_source;
+    ScaledForDevice m_forDevice;
     TCanvas m_canvas;
 };

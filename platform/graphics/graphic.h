@@ -2,8 +2,12 @@
 // The base of the graphics a picture can hold (bitmaps and icons). A graphic draws itself
 // scaled into a rectangle, may be drawn transparent, and may carry a colour table (a palette)
 // that the window showing it is asked to realise. Graphics are values: Clone makes a copy.
+// A graphic's size is in device-independent pixels; on a screen of another density (a device
+// pixel ratio other than 1) it is drawn from the pixels it was made from (ScaledForDevice).
 
+#include <QImage>
 #include <QRect>
+#include <QSize>
 #include <qwindowdefs.h>
 
 #include <cstdint>
@@ -16,6 +20,30 @@ class QPainter;
 #ifndef Q_OS_WIN
 using HPALETTE = std::uintptr_t;
 #endif
+
+/// The pixels a graphic draws into a rectangle on the painter's device. Where the rectangle
+/// covers as many device pixels as the shown image has (a ratio of 1, drawn at its size), or the
+/// device's ratio is 1, that is the shown image itself, drawn as before. Otherwise it is source,
+/// the pixels the graphic was made from (a copy shrunk for a ratio of 1 is never scaled again),
+/// scaled once, smoothly, to the rectangle's device pixels; the latest such copy is kept.
+class ScaledForDevice
+{
+public:
+    /// What a graphic does to its pixels before they are drawn (or scaled), such as leaving a
+    /// colour out; nullptr for nothing.
+    using Prepare = QImage (*)(const QImage &);
+
+    /// Draws into rect; shown and source must not be null.
+    void draw(QPainter &painter, const QRect &rect, const QImage &shown, const QImage &source,
+        Prepare prepare = nullptr) const;
+    /// The size in device pixels of rect on painter's device.
+    static QSize deviceSize(const QPainter &painter, const QRect &rect);
+
+private:
+    mutable QImage m_scaled;
+    mutable qint64 m_sourceKey = 0;
+    mutable Prepare m_prepared = nullptr;
+};
 
 class TGraphic
 {
