@@ -6,7 +6,7 @@
 # fail are written to build-fuzz/artifacts/TARGET/ — copy each into fuzz/regressions/TARGET/
 # once fixed, so the normal test run replays it. An input that takes longer than 5 s (a
 # document that would freeze the window) counts as a failure too; FUZZ_TIMEOUT=SECONDS changes
-# that bound on a machine busy with other work.
+# that bound on a machine busy with other work, FUZZ_RSS_MB the memory bound (2048 MB).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -ne 2 ]; then
@@ -38,5 +38,5 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 "build-fuzz/fuzz/$target" "$corpus" "${seeds[@]}" \
-    -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=2048 -max_len=65536 \
+    -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb="${FUZZ_RSS_MB:-2048}" -max_len=65536 \
     -artifact_prefix="$artifacts/" -print_final_stats=1
