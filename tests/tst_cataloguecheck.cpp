@@ -656,6 +656,13 @@ void tst_CatalogueCheck::demoDiscLoadsWhole()
 {
     const CheckReport report = CheckCatalogue(AUTORUN_SOURCE_DIR "/examples/demo");
     QCOMPARE(report.exitStatus(), 0);
+    // A disc for both systems: each product's setup is there for each, none serves one system only.
+    QVERIFY(report.systemValues);
+    for (const Finding &finding : report.findings) {
+        QVERIFY2(finding.code != "missing-setup" && !QString::fromStdString(finding.code).endsWith("-only")
+                && !QString::fromStdString(finding.code).endsWith("-wrong-system"),
+            qPrintable(describe(report)));
+    }
 }
 
 QTEST_MAIN(tst_CatalogueCheck)

@@ -101,7 +101,8 @@ void tst_DemoDisc::catalogueItemsNameFilesOnTheDisc_data()
     QTest::addColumn<QString>("moreinfo");
 
     const QSize list(48, 48);
-    QTest::newRow("disktidy") << 0 << "Utilities" << "DiskTidy 3.2" << list << "http://www.example.com/disktidy/";
+    // (the values for this system: the demo gives DiskTidy's More Info for Linux apart)
+    QTest::newRow("disktidy") << 0 << "Utilities" << "DiskTidy 3.2" << list << "http://www.example.com/disktidy/linux/";
     QTest::newRow("backupbuddy") << 1 << "Utilities" << "Backup Buddy 2" << list
                                  << "https://www.example.org/backup-buddy";
     QTest::newRow("clipkeeper, keys in mixed case") << 2 << "Utilities" << "ClipKeeper 1.4" << list

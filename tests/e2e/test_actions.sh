@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Install and More Info in the real program on the demo disc. The disc is laid out without
 # execute permission, as discs are usually mounted: Install starts DiskTidy's setup script
-# through the interpreter its first line names, in the script's own folder, detached (the
+# (its Linux one, SETUPEXE.LINUX) through the interpreter its first line names, with the
+# arguments of its PARAMETERS, in the script's own folder, detached (the
 # launcher keeps no child) and the launcher goes on taking input. More Info on a document
 # whose name holds blanks, quotes, ";", "$(...)" and backquotes reaches the recording xdg-open
 # as one intact argument, and nothing in the name is ever run. Before that, the keyboard alone
@@ -19,11 +20,11 @@ disc="$work/disc"
 e2e_lay_out_disc "$demo" "$disc" "$autorun"
 find "$disc/setup" -type f -exec chmod a-x {} +
 
-# DiskTidy's More Info becomes a document on the disc with a hostile name.
+# DiskTidy's More Info for Linux becomes a document on the disc with a hostile name.
 hostile="it's \"a b\";\$(touch pwned);\`touch pwned2\`&& touch pwned3.txt"
 printf 'release notes\n' >"$disc/docs/$hostile"
-HOSTILE_LINE="2,MOREINFO,docs\\$hostile"$'\r' awk '
-    $0 == "2,MOREINFO,http://www.example.com/disktidy/\r" { print ENVIRON["HOSTILE_LINE"]; next }
+HOSTILE_LINE="2,MOREINFO.LINUX,docs\\$hostile"$'\r' awk '
+    $0 == "2,MOREINFO.LINUX,http://www.example.com/disktidy/linux/\r" { print ENVIRON["HOSTILE_LINE"]; next }
     { print }' "$demo/install.lis" >"$disc/install.lis"
 grep -qF "$hostile" "$disc/install.lis" || e2e_fail "the catalogue was not changed"
 
@@ -32,7 +33,8 @@ mkdir -p "$AUTORUN_DEMO_MARKER_DIR"
 marker="$AUTORUN_DEMO_MARKER_DIR/disktidy.started"
 # What the script reports: its name and its folder (the physical path: the program finds its
 # own folder through the file system).
-expected_marker=$(printf 'disktidy\n%s' "$(cd "$disc/setup/disktidy" && pwd -P)")
+# and the arguments its PARAMETERS give, cut as Windows cuts them.
+expected_marker=$(printf 'disktidy\n%s\n/lang=en\n/dir=Kestrova DiskTidy' "$(cd "$disc/setup/disktidy" && pwd -P)")
 expected_opened=$(printf '%s\n--' "$(cd "$disc" && pwd -P)/docs/$hostile")
 
 marker_is() { [ "$(cat "$marker" 2>/dev/null)" = "$expected_marker" ]; }

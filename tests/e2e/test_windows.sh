@@ -5,7 +5,8 @@
 # winebrowser to the recording xdg-open.
 #   - The window opens maximised with DiskTidy's document drawn (read back by OCR).
 #   - From the keyboard alone: the document's link opens (Tab into the pane, Ctrl+Down, Enter);
-#     Install starts DiskTidy's setup.exe in its own folder, shown, without arguments; Down in
+#     Install starts DiskTidy's setup.exe (the catalogue's plain value, not the one for Linux)
+#     in its own folder, shown, with its PARAMETERS; More Info opens its plain address; Down in
 #     the list shows the next product's document, and More Info opens its web address, then
 #     ClipKeeper's release notes (a .txt document) through the association, shown; Right in
 #     the tab control shows the Featured tab's document.
@@ -51,7 +52,7 @@ wine_build_standin "$work/standin.exe"
 for folder in "$disc"/setup/*/; do
     cp "$work/standin.exe" "$folder/setup.exe"
 done
-sed -E 's/^(2,SETUPEXE,[^\r]*)\.sh(\r?)$/\1.exe\2/I' "$demo/install.lis" >"$disc/install.lis"
+sed -E 's/^(2,SETUPEXE,[^\r]*)\.cmd(\r?)$/\1.exe\2/I' "$demo/install.lis" >"$disc/install.lis"
 [ "$(grep -ci '^2,setupexe,.*\.exe'$'\r''$' "$disc/install.lis")" = 10 ] ||
     e2e_fail "the catalogue's setup programs were not replaced"
 
@@ -114,8 +115,16 @@ mapfile -t setup < <(record 1)
 [ "${setup[0],,}" = "$(lower_path "$disc/setup/disktidy")" ] ||
     e2e_fail "the setup program ran in ${setup[0]}, not in its own folder"
 shown "${setup[1]}" || e2e_fail "the setup program was started with ${setup[1]}"
-[ "${#setup[@]}" = 2 ] || e2e_fail "the setup program got arguments: ${setup[*]:2}"
+# Its PARAMETERS reach it as the parameters string, cut by the program's own runtime.
+[ "${#setup[@]}" = 4 ] && [ "${setup[2]}" = /lang=en ] && [ "${setup[3]}" = "/dir=Kestrova DiskTidy" ] ||
+    e2e_fail "the setup program got the arguments: ${setup[*]:2}"
 kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the launcher ended after Install"
+
+# More Info on DiskTidy opens the web address given for every system, not the one for Linux.
+wine_key "$win" alt+m
+e2e_wait_for 20 opened_is http://www.example.com/disktidy/ ||
+    e2e_fail "More Info did not open DiskTidy's address for Windows: $(e2e_opened)"
+forget_opened
 
 # From the document pane, two tabs reach the list: Down shows Backup Buddy's document, whose
 # More Info is a web address.

@@ -1,0 +1,4 @@
+@echo off
+rem Demo setup for ClipKeeper 1.4 on Windows. It installs nothing: it says what a real setup would do.
+echo ClipKeeper 1.4 would be installed now. This demo disc installs nothing.
+pause
