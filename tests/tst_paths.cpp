@@ -23,6 +23,7 @@ private slots:
     void fileExistsOnlyForFiles();
     void discPathResolves_data();
     void discPathResolves();
+    void folderChangedSinceIsListedAgain();
     void windows1252NamesFoundByTheirReading_data();
     void windows1252NamesFoundByTheirReading();
     void linkTargets_data();
@@ -92,6 +93,8 @@ void tst_Paths::discPathResolves_data()
     QTest::newRow("empty name is the folder") << QByteArray("") << QByteArray("");
     QTest::newRow("doubled separator kept") << QByteArray("PICS\\\\CHECK.BMP") << QByteArray("pics//check.bmp");
     QTest::newRow("dot dot kept") << QByteArray("PICS\\..\\DUP.BMP") << QByteArray("pics/../Dup.bmp");
+    QTest::newRow("one folder spelled another way")
+        << QByteArray("PICS\\.\\..\\PICS\\CHECK.BMP") << QByteArray("pics/./../pics/check.bmp");
 }
 
 void tst_Paths::discPathResolves()
@@ -112,6 +115,17 @@ void tst_Paths::discPathResolves()
     const std::string basepath = dir.path().toStdString() + "/";
     QCOMPARE(QByteArray::fromStdString(DiscPath(basepath, name.toStdString())),
         QByteArray::fromStdString(basepath) + resolved);
+}
+
+// Each folder is listed once while a disc is read; a file added since (or a new folder in the
+// place of an old one) is still found.
+void tst_Paths::folderChangedSinceIsListedAgain()
+{
+    TestDisc disc;
+    disc.write("pics/old.bmp", "x");
+    QCOMPARE(DiscPath(disc.basepath(), "PICS\\NEW.BMP"), disc.basepath() + "pics/NEW.BMP");
+    disc.write("pics/new.bmp", "x");
+    QCOMPARE(DiscPath(disc.basepath(), "PICS\\NEW.BMP"), disc.basepath() + "pics/new.bmp");
 }
 
 void tst_Paths::windows1252NamesFoundByTheirReading_data()

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -48,16 +50,23 @@ Listing listFolder(const std::string &folder)
 
 // The entry of folder whose name equals component without regard to ASCII case; the first in
 // byte order when several do. Empty when the folder can't be read or nothing matches. A disc
-// does not change while it is read: each folder is listed once per run, however many names
-// are looked up in it.
+// does not change while it is read: each folder is listed once, however many names are
+// looked up in it and however a catalogue spells its path ("a/./b", "a//b", "a/../a/b" are
+// one folder, listed once). A folder that changed since (a test's new folder in the place of
+// an old one) is listed again.
 std::string findIgnoringCase(const std::string &folder, const std::string &component)
 {
+    struct stat info;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
+    using Key = std::tuple<dev_t, ino_t, time_t, long>;
     static std::mutex mutex;
-    static std::unordered_map<std::string, Listing> listings;
+    static std::map<Key, Listing> listings;
     const std::lock_guard lock(mutex);
-    auto listing = listings.find(folder);
+    const Key key {info.st_dev, info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+    auto listing = listings.find(key);
     if (listing == listings.end())
-        listing = listings.emplace(folder, listFolder(folder)).first;
+        listing = listings.emplace(key, listFolder(folder)).first;
     const auto match = listing->second.find(foldedCase(component));
     return match == listing->second.end() ? std::string() : match->second;
 }
