@@ -5,6 +5,7 @@
 
 #include "checker/preview.h"
 #include "platform/text/random.h"
+#include "platform/text/system.h"
 #include "tests/testdisc.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ private slots:
     void shouldDrawEveryItemOfEachListWhenAsked();
     void shouldDrawTheSamePagesEachTime();
     void shouldDrawTheDiscsOwnBranding();
+    void shouldDrawWhatEachSystemShows();
 };
 
 void tst_Preview::shouldWriteOnePictureForEachTabAtTheWindowSize()
@@ -131,6 +133,40 @@ void tst_Preview::shouldDrawTheDiscsOwnBranding()
     // The About box with the disc's picture in place of the program's icon.
     const QImage about(out.filePath("about.png"));
     QCOMPARE(about.pixelColor(5 + 20, 5 + 15), QColor(Qt::yellow));
+}
+
+// A picture given for each system: the preview for each draws that system's.
+void tst_Preview::shouldDrawWhatEachSystemShows()
+{
+    TestDisc disc;
+    disc.catalogue("0,S,Big\n1\n2,TITLE,A\n2,PICTURE.WINDOWS,red.bmp\n2,picture.linux,blue.bmp\n");
+    // Colours nothing else in the window has.
+    const QColor red(201, 31, 47);
+    const QColor blue(37, 61, 173);
+    disc.bitmap("red.bmp", QSize(120, 80), red);
+    disc.bitmap("blue.bmp", QSize(120, 80), blue);
+    const auto shows = [](const QImage &image, const QColor &colour) {
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4) {
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QTemporaryDir out;
+    for (const DiscSystem system : {DiscSystem::Windows, DiscSystem::Linux}) {
+        requestCatalogueSystem(system);
+        const QString dir = out.filePath(QString::fromLatin1(systemKeyName(system)));
+        const PreviewResult result = WritePreview(disc.path(), dir, QSize(800, 600));
+        QVERIFY(result.ok);
+        QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors.join(u'\n')));
+        const QImage page(QDir(dir).filePath("tab-01.png"));
+        const bool windows = system == DiscSystem::Windows;
+        QCOMPARE(shows(page, red), windows);
+        QCOMPARE(shows(page, blue), !windows);
+    }
+    requestCatalogueSystem(thisSystem());
 }
 
 QTEST_MAIN(tst_Preview)
