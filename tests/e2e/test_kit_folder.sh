@@ -154,8 +154,12 @@ done
     e2e_fail "autorun-check --preview: $(cat "$work/preview-host.txt")"
 XDG_CACHE_HOME="$work/fc-cache" XDG_CONFIG_HOME="$work/fc-user" "$check" --preview "$work/preview-user" "$demo" \
     >"$work/preview-user.txt" 2>&1 || e2e_fail "autorun-check --preview: $(cat "$work/preview-user.txt")"
-for page in "$work/preview-host"/*.png; do
-    cmp -s "$page" "$work/preview-user/${page##*/}" || e2e_fail "the preview's ${page##*/} follows the user's hinting"
+# (The demo gives values for each system: its pages are in windows/ and linux/.)
+pages=$(cd "$work/preview-host" && find . -name '*.png' | sort)
+[ "$(echo "$pages" | grep -c '^\./windows/tab-01\.png$\|^\./linux/tab-01\.png$')" = 2 ] ||
+    e2e_fail "the preview drew no page for each system: $pages"
+for page in $pages; do
+    cmp -s "$work/preview-host/$page" "$work/preview-user/$page" || e2e_fail "the preview's $page follows the user's hinting"
 done
 echo "ok: the preview draws with the kit's fonts and hinting"
 
