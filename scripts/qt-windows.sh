@@ -25,7 +25,8 @@ toolchain_src="$here/cmake/mingw-w64-x86_64.cmake"
 # Everything the launcher does not use is left out: other modules, OpenGL, Direct2D and the
 # DirectWrite font database (GDI's serves; Qt references the DirectWrite one without building it
 # when Direct2D is left out), image formats other than BMP, PNG, JPEG (pictures in documents)
-# and ICO, ICU (code pages come from Windows itself), dialogs it never shows.
+# and ICO, ICU (code pages come from Windows itself), dialogs it never shows, and widgets and
+# services it never uses (graphics view, style sheets, the MIME database, processes...).
 options=(
     -static -release -optimize-size
     -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
@@ -43,6 +44,10 @@ options=(
     -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-mdiarea
     -no-feature-lcdnumber -no-feature-dial -no-feature-keysequenceedit -no-feature-undoview
     -no-feature-movie -no-feature-imageformat_ppm -no-feature-imageformat_xbm
+    -no-feature-graphicsview -no-feature-graphicseffect -no-feature-style-stylesheet -no-feature-mimetype
+    -no-feature-completer -no-feature-fontcombobox -no-feature-toolbox
+    -no-feature-dockwidget -no-feature-whatsthis -no-feature-gestures -no-feature-sharedmemory
+    -no-feature-systemsemaphore -no-feature-process
 )
 # Each function and datum in a section of its own, so that linking autorun.exe with --gc-sections
 # drops the parts of Qt that nothing reaches.
