@@ -21,6 +21,8 @@ import struct
 import subprocess
 import sys
 
+from find_banner import read_ppm  # the screenshot as width, height and RGB bytes
+
 PRODUCT = (255, 0, 255)
 BANNER = (128, 255, 0)
 
@@ -45,23 +47,6 @@ def write_bmp(path, width, height, frame, colour):
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     with open(path, "wb") as out:
         out.write(header + info + data)
-
-
-def read_ppm(path):
-    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
-                          capture_output=True).stdout
-    fields = []
-    pos = 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:pos + 1 + width * height * 3]
 
 
 def frame_boxes(shot, colours):
