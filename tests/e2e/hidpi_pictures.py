@@ -18,7 +18,6 @@ smooth scaling). Exits 1 when a frame is not on the screen.
 """
 import math
 import struct
-import subprocess
 import sys
 
 from find_banner import read_ppm  # the screenshot as width, height and RGB bytes
