@@ -10,6 +10,8 @@
 // (fontwarmup.h), awaited in SettleSystem.
 // Windows (systemstart_windows.cpp): a disc taken out of its drive, or a name on an empty
 // drive, gives a read error instead of Windows' "There is no disk in the drive" box.
+// Both: Qt's font database read on a second thread from SettleSystem on, while the window is
+// made (fontdatabasewarmup.h).
 
 void StartSystem();
 void SettleSystem();

@@ -1,5 +1,6 @@
 #include "platform/app/systemstart.h"
 
+#include "platform/app/fontdatabasewarmup.h"
 #include "platform/app/fontwarmup.h"
 #include "platform/app/kitsettings.h"
 #include "platform/app/runtimedir.h"
@@ -52,4 +53,5 @@ void SettleSystem()
     g_warmUp.reset(); // waits until the configuration has been read
     SettleSessionBus();
     RestoreRuntimeDirEnvironment();
+    StartFontDatabaseWarmUp();
 }

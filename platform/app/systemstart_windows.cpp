@@ -1,5 +1,7 @@
 #include "platform/app/systemstart.h"
 
+#include "platform/app/fontdatabasewarmup.h"
+
 #include <windows.h>
 
 void StartSystem()
@@ -7,4 +9,7 @@ void StartSystem()
     SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
-void SettleSystem() {}
+void SettleSystem()
+{
+    StartFontDatabaseWarmUp();
+}
