@@ -6,6 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#ifdef _WIN32
+#include "bench/windows/stacksampler.h"
+#endif
+
 namespace {
 
 class QuitAfterPaint : public QObject
@@ -29,6 +33,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+#ifdef _WIN32
+    stacksampler::start(); // with AUTORUN_SAMPLES set (bench/windows_profile.sh)
+#endif
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Install"));

@@ -11,6 +11,10 @@
 #include <QEvent>
 #include <QTimer>
 
+#ifdef _WIN32
+#include "bench/windows/stacksampler.h"
+#endif
+
 namespace {
 
 class QuitAfterPaint : public QObject
@@ -34,6 +38,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+#ifdef _WIN32
+    stacksampler::start(); // with AUTORUN_SAMPLES set (bench/windows_profile.sh)
+#endif
     StartSystem(); // as main does: in a disc kit, the kit's settings; no session bus started
     GuardedApplication app(argc, argv);
     SettleSystem();
