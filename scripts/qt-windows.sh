@@ -25,8 +25,10 @@ toolchain_src="$here/cmake/mingw-w64-x86_64.cmake"
 # Everything the launcher does not use is left out: other modules, OpenGL, Direct2D and the
 # DirectWrite font database (GDI's serves; Qt references the DirectWrite one without building it
 # when Direct2D is left out), image formats other than BMP, PNG, JPEG (pictures in documents)
-# and ICO, ICU (code pages come from Windows itself), dialogs it never shows, and widgets and
-# services it never uses (graphics view, style sheets, the MIME database, processes...).
+# and ICO, ICU (code pages come from Windows itself), regular expressions, dialogs it never
+# shows, and widgets and services it never uses (graphics view, main windows, style sheets, the
+# HTML reader, the MIME database, processes, time zones, calendars other than the Gregorian...).
+# The native style refers to item views, combo and spin boxes without guards: they stay.
 options=(
     -static -release -optimize-size
     -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
@@ -48,6 +50,11 @@ options=(
     -no-feature-completer -no-feature-fontcombobox -no-feature-toolbox
     -no-feature-dockwidget -no-feature-whatsthis -no-feature-gestures -no-feature-sharedmemory
     -no-feature-systemsemaphore -no-feature-process
+    -no-feature-mainwindow -no-feature-toolbar -no-feature-menubar -no-feature-statusbar
+    -no-feature-splitter -no-feature-splashscreen -no-feature-style-fusion -no-feature-systemtrayicon
+    -no-feature-texthtmlparser -no-feature-cssparser -no-feature-filesystemwatcher
+    -no-feature-filesystemmodel -no-feature-timezone -no-feature-regularexpression
+    -no-feature-hijricalendar -no-feature-jalalicalendar -no-feature-islamiccivilcalendar
 )
 # Each function and datum in a section of its own, so that linking autorun.exe with --gc-sections
 # drops the parts of Qt that nothing reaches.
@@ -55,7 +62,28 @@ cmake_args=(
     "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
     "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections"
 )
-key="$( (echo "$version"; printf '%s\n' "${options[@]}" "${cmake_args[@]}"; cat "$toolchain_src") | sha256sum | cut -c1-12)"
+
+# Changes to Qt's source that change what it builds, so part of the cache key:
+# - double-conversion lowers ASCII letters itself instead of through std::locale::classic(),
+#   which alone pulls libstdc++'s locale machinery (about 0.4 MB) into the program;
+# - the style's built-in pictures for file and font dialogs, drives, media players and dialog
+#   buttons are left out, and the 128-pixel sizes of the rest (the launcher shows none of them;
+#   Windows' own theme supplies the ones a message box shows);
+# - a widget's flags for the object tree dump are written without std::stringstream, which alone
+#   pulls libstdc++'s locale machinery (about 0.8 MB) into every program.
+unused_style_pictures='cdr|computer|desktop|dirclosed|dirlink|diropen|dvd|file|filecontents|fileinfo|filelink|floppy|harddrive|networkdrive|newdirectory|parentdir|trash|viewdetailed|viewlist|standardbutton-(apply|cancel|clear|close|delete|help|no|ok|open|save|yes)|fontbitmap|fonttruetype|fusion_groupbox|media-[a-z-]+|refresh|stop'
+change_source() {
+    local src="$1"
+    perl -0pi -e 's/static const std::ctype<char>& cType =\s*std::use_facet<std::ctype<char> >\(std::locale::classic\(\)\);\s*return cType.tolower\(ch\);/return (ch >= '"'"'A'"'"' && ch <= '"'"'Z'"'"') ? static_cast<char>(ch - '"'"'A'"'"' + '"'"'a'"'"') : ch;/' \
+        "$src/src/3rdparty/double-conversion/double-conversion/string-to-double.cc"
+    grep -q "ch - 'A' + 'a'" "$src/src/3rdparty/double-conversion/double-conversion/string-to-double.cc"
+    grep -Eq "\"styles/images/($unused_style_pictures)-[0-9]+\.png\"" "$src/src/widgets/CMakeLists.txt"
+    sed -Ei "/\"styles\/images\/($unused_style_pictures)-[0-9]+\.png\"/d; /\"styles\/images\/[a-z_-]+-128\.png\"/d" "$src/src/widgets/CMakeLists.txt"
+    perl -0pi -e 's|        std::stringstream s;\n        s << .<.\n          << q->width\(\) << .x. << q->height\(\)\n          << std::showpos << q->x\(\) << q->y\(\)\n          << .>.;\n        flags \+= s.str\(\);|        const auto withSign = [](int n) { return (n < 0 ? std::string() : std::string(1, \x27+\x27)) + std::to_string(n); };\n        flags += \x27<\x27 + std::to_string(q->width()) + \x27x\x27 + std::to_string(q->height()) + withSign(q->x()) + withSign(q->y()) + \x27>\x27;|' \
+        "$src/src/widgets/kernel/qwidget.cpp"
+    ! grep -q "std::stringstream" "$src/src/widgets/kernel/qwidget.cpp"
+}
+key="$( (echo "$version"; printf '%s\n' "${options[@]}" "${cmake_args[@]}"; cat "$toolchain_src"; declare -f change_source; echo "$unused_style_pictures") | sha256sum | cut -c1-12)"
 cache="${AUTORUN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/autorun}"
 prefix="$cache/qt-$upstream-mingw-$key"
 
@@ -97,6 +125,21 @@ else
     echo "qt-windows: building Qt $version for Windows into $prefix (about 40 minutes the first time)"
     (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
     src="$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)"
+    change_source "$src"
+    # Fixes for building with parts left out; they change nothing in a build that succeeds, so
+    # they are not part of the key.
+    # Configure asks for PCRE2 even when regular expressions, its only user, are left out.
+    sed -i 's|^set_package_properties(WrapPCRE2 PROPERTIES TYPE REQUIRED)$|# (PCRE2 is needed only for regular expressions)|' \
+        "$src/src/corelib/configure.cmake"
+    # The compatibility functions of removed API include the tool bar's and menu bar's headers
+    # whether or not Qt has them.
+    perl -0pi -e 's|(#include "qtoolbar.h"\n.*?)(#include "qmenubar.h"\n.*?)(// #include <qotherheader.h>)|#if QT_CONFIG(toolbar)\n$1#endif\n#if QT_CONFIG(menubar)\n$2#endif\n$3|s' \
+        "$src/src/widgets/compat/removed_api.cpp"
+    grep -q "^#if QT_CONFIG(menubar)" "$src/src/widgets/compat/removed_api.cpp"
+    # The native style draws tool bars whether or not Qt has them.
+    perl -0pi -e 's|(    case CE_ToolBar:\n.*?        break;\n)(#if QT_CONFIG\(dockwidget\))|#if QT_CONFIG(toolbar)\n$1#endif\n$2|s' \
+        "$src/src/plugins/styles/windowsvista/qwindowsvistastyle.cpp"
+    grep -q "^#if QT_CONFIG(toolbar)" "$src/src/plugins/styles/windowsvista/qwindowsvistastyle.cpp"
     # The native style includes the input dialog's header whether or not Qt has the dialog.
     sed -i 's|^#include <qinputdialog.h>$|#if QT_CONFIG(inputdialog)\n#include <qinputdialog.h>\n#endif|' \
         "$src/src/plugins/styles/windowsvista/qwindowsvistastyle_p_p.h"
