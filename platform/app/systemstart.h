@@ -9,9 +9,10 @@
 // font configuration read on a second thread while the application object starts
 // (fontwarmup.h), awaited in SettleSystem.
 // Windows (systemstart_windows.cpp): a disc taken out of its drive, or a name on an empty
-// drive, gives a read error instead of Windows' "There is no disk in the drive" box.
-// Both: Qt's font database read on a second thread from SettleSystem on, while the window is
-// made (fontdatabasewarmup.h).
+// drive, gives a read error instead of Windows' "There is no disk in the drive" box, and
+// Qt's font database read on a second thread from SettleSystem on, while the window is made
+// (fontdatabasewarmup.h). On Linux the same made the start slower: Qt's fontconfig database
+// reads the family names alone, and the font engines made twice cost more than the overlap.
 
 void StartSystem();
 void SettleSystem();

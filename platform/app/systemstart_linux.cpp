@@ -1,6 +1,5 @@
 #include "platform/app/systemstart.h"
 
-#include "platform/app/fontdatabasewarmup.h"
 #include "platform/app/fontwarmup.h"
 #include "platform/app/kitsettings.h"
 #include "platform/app/runtimedir.h"
@@ -53,5 +52,4 @@ void SettleSystem()
     g_warmUp.reset(); // waits until the configuration has been read
     SettleSessionBus();
     RestoreRuntimeDirEnvironment();
-    StartFontDatabaseWarmUp();
 }
