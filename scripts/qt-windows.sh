@@ -64,13 +64,13 @@ cmake_args=(
 )
 
 # Changes to Qt's source that change what it builds, so part of the cache key:
-# - double-conversion lowers ASCII letters itself instead of through std::locale::classic(),
-#   which alone pulls libstdc++'s locale machinery (about 0.4 MB) into the program;
+# - double-conversion lowers ASCII letters itself instead of through std::locale::classic();
 # - the style's built-in pictures for file and font dialogs, drives, media players and dialog
 #   buttons are left out, and the 128-pixel sizes of the rest (the launcher shows none of them;
 #   Windows' own theme supplies the ones a message box shows);
-# - a widget's flags for the object tree dump are written without std::stringstream, which alone
-#   pulls libstdc++'s locale machinery (about 0.8 MB) into every program.
+# - a widget's flags for the object tree dump are written without std::stringstream.
+# Either of the first and the last alone pulls libstdc++'s locale machinery and streams
+# (0.7 MB) into every program.
 unused_style_pictures='cdr|computer|desktop|dirclosed|dirlink|diropen|dvd|file|filecontents|fileinfo|filelink|floppy|harddrive|networkdrive|newdirectory|parentdir|trash|viewdetailed|viewlist|standardbutton-(apply|cancel|clear|close|delete|help|no|ok|open|save|yes)|fontbitmap|fonttruetype|fusion_groupbox|media-[a-z-]+|refresh|stop'
 change_source() {
     local src="$1"
