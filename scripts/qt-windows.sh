@@ -3,8 +3,8 @@
 # with mingw-w64 into a static, minimal Qt (Core, Gui, Widgets, the windows platform plugin and
 # the native style; nothing else). Debian has no Qt for mingw, hence this script.
 #
-# The result goes into a cache folder outside the source tree, keyed by the Qt version and by
-# this script's options, and is reused as long as it is there:
+# The result goes into a cache folder outside the source tree, keyed by the Qt version, this
+# script's options and the changes it makes to Qt's source, and is reused as long as it is there:
 #   ${AUTORUN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/autorun}/qt-<version>-mingw-<key>/
 # Prints that folder (the Qt prefix) as its last line. About 40 minutes on two idle cores the
 # first time, under nice; then nothing.
