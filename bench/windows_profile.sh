@@ -13,6 +13,10 @@ rows=${2:-40}
 qt="$(bash scripts/qt-windows.sh --prefix)"
 [ -f "$qt/.complete" ] || { echo "build the Windows program first (scripts/build-windows.sh)" >&2; exit 1; }
 build=$(realpath -m build-windows-profile)
+# A folder configured against another Qt starts afresh (as in scripts/build-windows.sh).
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "$qt/lib/cmake/Qt6/qt.toolchain.cmake" "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DAUTORUN_BENCH_SYMBOLS=ON \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target firstpaint_bare firstpaint_launcher >/dev/null
