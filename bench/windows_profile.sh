@@ -36,7 +36,7 @@ for name in bare launcher; do
     samples=()
     for i in $(seq "$runs"); do
         out="$build/bench-profile/$name-$i.samples"
-        AUTORUN_SAMPLES="$(winepath -w "$out")" wine "$program" >/dev/null 2>&1
+        AUTORUN_SAMPLES="$(wine_path "$out")" wine "$program" >/dev/null 2>&1
         samples+=("$out")
     done
     echo "== $name ($runs runs; a sample is about a millisecond)"

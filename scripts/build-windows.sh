@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows launcher autorun.exe (one static x86-64 file) in build-windows/ (or the
 # folder given), cross-compiled with mingw-w64 against the Qt that scripts/qt-windows.sh builds
-# once per machine and keeps in its cache (about 40 minutes the first time, nothing after).
+# once per machine and keeps in its cache (about 25 minutes the first time, nothing after).
 # autorun-pack puts build-windows/launcher/autorun.exe on every disc it makes.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,7 +6,7 @@
 # The result goes into a cache folder outside the source tree, keyed by the Qt version, this
 # script's options and the changes it makes to Qt's source, and is reused as long as it is there:
 #   ${AUTORUN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/autorun}/qt-<version>-mingw-<key>/
-# Prints that folder (the Qt prefix) as its last line. About 40 minutes on two idle cores the
+# Prints that folder (the Qt prefix) as its last line. About 25 minutes on two cores the
 # first time, under nice; then nothing.
 #
 #   scripts/qt-windows.sh            build when missing, print the prefix
@@ -122,7 +122,7 @@ if [ -f "$work/build/build.ninja" ] && [ -f "$prefix/mingw-w64-x86_64.cmake" ]; 
 else
     rm -rf "$work" "$prefix"
     mkdir -p "$work" "$prefix"
-    echo "qt-windows: building Qt $version for Windows into $prefix (about 40 minutes the first time)"
+    echo "qt-windows: building Qt $version for Windows into $prefix (about 25 minutes the first time)"
     (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
     src="$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)"
     change_source "$src"
