@@ -3,38 +3,15 @@
 // as soon as the window has been painted. bench/startup.sh times it beside firstpaint_bare;
 // bench/kit.sh times it in a disc kit (firstpaint_kit) beside the same on the system's libraries.
 
+#include "bench/quitafterpaint.h"
 #include "launcher/Unit1.h"
 #include "platform/app/guardedapplication.h"
 #include "platform/app/systemstart.h"
 #include "util/MySplitu.h"
 
-#include <QEvent>
-#include <QTimer>
-
 #ifdef _WIN32
 #include "bench/windows/stacksampler.h"
 #endif
-
-namespace {
-
-class QuitAfterPaint : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            // After the whole window, its controls included, has been painted in this pass.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_done = false;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
