@@ -24,10 +24,14 @@ struct FreeReply
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const char *name)
 {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t atomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -39,9 +43,8 @@ ReplyPtr<xcb_get_property_reply_t> readProperty(
 }
 
 // Whether the window manager lists the request among the hints it supports.
-bool windowManagerAnswers(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t request)
+bool windowManagerAnswers(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t request)
 {
-    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
     const auto reply = readProperty(connection, root, supported, XCB_ATOM_ATOM, 4096);
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
         return false;
@@ -66,12 +69,17 @@ std::optional<QMargins> frameExtents(xcb_connection_t *connection, xcb_window_t 
 
 QMargins askWindowManager(xcb_connection_t *connection, xcb_window_t window)
 {
-    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    if (!geometry || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
-        || !windowManagerAnswers(connection, geometry->root, request))
+    // All asked at once, then the answers read: one round trip to the server, not four.
+    const xcb_intern_atom_cookie_t requestCookie = askAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_intern_atom_cookie_t extentsCookie = askAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_intern_atom_cookie_t supportedCookie = askAtom(connection, "_NET_SUPPORTED");
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, window);
+    const xcb_atom_t request = atomOf(connection, requestCookie);
+    const xcb_atom_t extents = atomOf(connection, extentsCookie);
+    const xcb_atom_t supported = atomOf(connection, supportedCookie);
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+    if (!geometry || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || supported == XCB_ATOM_NONE
+        || !windowManagerAnswers(connection, geometry->root, supported, request))
         return QMargins();
 
     xcb_client_message_event_t message;
@@ -86,16 +94,18 @@ QMargins askWindowManager(xcb_connection_t *connection, xcb_window_t window)
     xcb_flush(connection);
 
     // The answer is a property the window manager sets on the window. Qt's event thread reads
-    // the connection's events, so the property itself is read until it is there. A window
-    // manager answers at once; one that does not answer within the deadline is taken to
-    // draw no frame.
+    // the connection's events, so the property itself is read until it is there: soon again
+    // at first, as a window manager answers within a round trip or two, then less often. One
+    // that does not answer within the deadline is taken to draw no frame.
     const QDeadlineTimer deadline(3000);
+    unsigned long pause = 100; // microseconds
     while (true) {
         if (const std::optional<QMargins> margins = frameExtents(connection, window, extents))
             return *margins;
         if (deadline.hasExpired())
             return QMargins();
-        QThread::msleep(2);
+        QThread::usleep(pause);
+        pause = std::min(pause * 2, 2000UL);
     }
 }
 
