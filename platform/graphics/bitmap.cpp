@@ -280,6 +280,7 @@ QImage readWindowsBitmap(const QByteArray &bytes, BitmapError *error)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false); // no other image plugin loaded to be asked
     // Run-length data need not describe every pixel (end of line, end of bitmap, jumps), and Qt
     // leaves the pixels it skips as the allocation had them: they start as the palette's first
     // colour, in a picture Qt reads into (it keeps one of the size and format it would make).

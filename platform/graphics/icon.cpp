@@ -99,6 +99,7 @@ void TIcon::LoadFromFile(const std::string &path)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "ico");
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false); // no other image plugin loaded to be asked
     QImage best;
     for (int i = 0; i < reader.imageCount(); ++i) {
         if (!reader.jumpToImage(i))

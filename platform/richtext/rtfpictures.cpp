@@ -180,6 +180,7 @@ QImage Reader::decodePicture(bool &failed)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false); // no other image plugin loaded to be asked
     const QSize size = reader.size();
     if (!size.isValid() || !reservePixels(size.width(), size.height()))
         return QImage();
