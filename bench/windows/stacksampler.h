@@ -6,7 +6,9 @@
 // or the loader's lock). A frame in a system DLL is passed by scanning the stack for the next
 // return address into this program. At exit each sample is written as one line of addresses
 // relative to the image base, "ext" for a frame outside it; bench/sampled_profile.py turns
-// them into a table of functions. Without AUTORUN_SAMPLES it does nothing.
+// them into a table of functions. The walk reads the main thread's stack only between its
+// committed end and its base (a stopped thread's registers, or a frame unwound from them, may
+// point anywhere). Without AUTORUN_SAMPLES it does nothing.
 
 #include <windows.h>
 
@@ -28,6 +30,7 @@ struct State
     DWORD64 (*stacks)[MaxFrames] = nullptr;
     int count = 0;
     DWORD64 base = 0, textBegin = 0, textEnd = 0;
+    const NT_TIB *mainTib = nullptr; // the main thread's stack: StackLimit (committed end) to StackBase
     RUNTIME_FUNCTION *functions = nullptr;
     DWORD functionCount = 0;
 };
@@ -60,15 +63,23 @@ inline RUNTIME_FUNCTION *functionAt(DWORD64 address)
     return nullptr;
 }
 
+inline bool onStack(DWORD64 address)
+{
+    const NT_TIB *tib = state().mainTib;
+    return address >= reinterpret_cast<DWORD64>(tib->StackLimit) && address + 8 <= reinterpret_cast<DWORD64>(tib->StackBase);
+}
+
 inline int walk(CONTEXT &context, DWORD64 *frames)
 {
     int n = 0;
     frames[n++] = context.Rip;
     const DWORD64 stackEnd = context.Rsp + 512 * 1024;
     while (n < MaxFrames) {
+        if (!onStack(context.Rsp))
+            break;
         if (!inProgram(context.Rip)) {
             bool found = false;
-            for (DWORD64 slot = context.Rsp; slot < stackEnd && slot < context.Rsp + 32768; slot += 8) {
+            for (DWORD64 slot = context.Rsp; slot < stackEnd && slot < context.Rsp + 32768 && onStack(slot); slot += 8) {
                 const DWORD64 value = *reinterpret_cast<const DWORD64 *>(slot);
                 if (inProgram(value)) {
                     context.Rip = value;
@@ -155,6 +166,7 @@ inline void start()
             s.textEnd = s.textBegin + sections[i].Misc.VirtualSize;
         }
     }
+    s.mainTib = reinterpret_cast<const NT_TIB *>(NtCurrentTeb());
     s.stacks = static_cast<DWORD64(*)[MaxFrames]>(std::calloc(MaxSamples, sizeof *s.stacks));
     if (!s.stacks || !s.textEnd)
         return;
