@@ -166,7 +166,10 @@ inline void start()
             s.textEnd = s.textBegin + sections[i].Misc.VirtualSize;
         }
     }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds" // GCC takes the segment read for an array's
     s.mainTib = reinterpret_cast<const NT_TIB *>(NtCurrentTeb());
+#pragma GCC diagnostic pop
     s.stacks = static_cast<DWORD64(*)[MaxFrames]>(std::calloc(MaxSamples, sizeof *s.stacks));
     if (!s.stacks || !s.textEnd)
         return;
