@@ -68,10 +68,46 @@ cmake_args=(
 # - the style's built-in pictures for file and font dialogs, drives, media players and dialog
 #   buttons are left out, and the 128-pixel sizes of the rest (the launcher shows none of them;
 #   Windows' own theme supplies the ones a message box shows);
-# - a widget's flags for the object tree dump are written without std::stringstream.
+# - a widget's flags for the object tree dump are written without std::stringstream;
+# - a window that is not an OpenGL surface is placed without first asking Direct3D 9 which
+#   graphics adapter drives which screen (the probe moves OpenGL windows to the screen of the
+#   adapter that can draw them on two-adapter laptops; this Qt has no OpenGL, and the probe
+#   loads the graphics driver's Direct3D part when the first window is made: about 0.3 s under
+#   Wine);
+# - a font request that the installed fonts do not meet exactly (a family the system lacks, a
+#   bitmap font at a size it does not have) reads the faces of the families whose names begin
+#   with the requested one (a typographic family's members, as "Segoe UI Semibold" of "Segoe
+#   UI"), not of every installed family: the names of each face of each family, read from the
+#   font files, took about 0.15 s under Wine with a Debian desktop's fonts. English names of
+#   families with localized names are read with the family list, as before.
 # Either of the first and the last alone pulls libstdc++'s locale machinery and streams
 # (0.7 MB) into every program.
 unused_style_pictures='cdr|computer|desktop|dirclosed|dirlink|diropen|dvd|file|filecontents|fileinfo|filelink|floppy|harddrive|networkdrive|newdirectory|parentdir|trash|viewdetailed|viewlist|standardbutton-(apply|cancel|clear|close|delete|help|no|ok|open|save|yes)|fontbitmap|fonttruetype|fusion_groupbox|media-[a-z-]+|refresh|stop'
+# The font database's reading of the faces of families a request does not find.
+font_aliases_source="$(cat <<'QT_SOURCE'
+bool QWindowsFontDatabase::populateFamilyAliases(const QString &missingFamily)
+{
+    if (m_hasPopulatedAliases)
+        return false;
+    static QSet<QString> looked; // the font database's lock is held
+    const QString key = missingFamily.toCaseFolded();
+    if (looked.contains(key))
+        return false;
+    looked.insert(key);
+    bool populated = false;
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (family.startsWith(missingFamily, Qt::CaseInsensitive)) {
+            populateFamily(family);
+            populated = true;
+        }
+    }
+    if (missingFamily.isEmpty())
+        m_hasPopulatedAliases = true;
+    return populated;
+}
+QT_SOURCE
+)"
 change_source() {
     local src="$1"
     perl -0pi -e 's/static const std::ctype<char>& cType =\s*std::use_facet<std::ctype<char> >\(std::locale::classic\(\)\);\s*return cType.tolower\(ch\);/return (ch >= '"'"'A'"'"' && ch <= '"'"'Z'"'"') ? static_cast<char>(ch - '"'"'A'"'"' + '"'"'a'"'"') : ch;/' \
@@ -82,8 +118,14 @@ change_source() {
     perl -0pi -e 's|        std::stringstream s;\n        s << .<.\n          << q->width\(\) << .x. << q->height\(\)\n          << std::showpos << q->x\(\) << q->y\(\)\n          << .>.;\n        flags \+= s.str\(\);|        const auto withSign = [](int n) { return (n < 0 ? std::string() : std::string(1, \x27+\x27)) + std::to_string(n); };\n        flags += \x27<\x27 + std::to_string(q->width()) + \x27x\x27 + std::to_string(q->height()) + withSign(q->x()) + withSign(q->y()) + \x27>\x27;|' \
         "$src/src/widgets/kernel/qwidget.cpp"
     ! grep -q "std::stringstream" "$src/src/widgets/kernel/qwidget.cpp"
+    perl -0pi -e 's|(    if \(!w \|\| w->type\(\) != Qt::Window)\)\n        return orgPos;\n\n    // Workaround for QTBUG-50371|$1 \|\| w->surfaceType() != QSurface::OpenGLSurface)\n        return orgPos;\n\n    // Workaround for QTBUG-50371|' \
+        "$src/src/plugins/platforms/windows/qwindowswindow.cpp"
+    grep -q "w->surfaceType() != QSurface::OpenGLSurface)" "$src/src/plugins/platforms/windows/qwindowswindow.cpp"
+    ALIASES="$font_aliases_source" perl -0pi -e 's/bool QWindowsFontDatabase::populateFamilyAliases\(const QString &missingFamily\)\n\{\n.*?\n\}\n/$ENV{ALIASES}\n/s; s|#include <QtCore/QStandardPaths>\n|#include <QtCore/QStandardPaths>\n#include <QtCore/QSet>\n|' \
+        "$src/src/gui/text/windows/qwindowsfontdatabase.cpp"
+    grep -q "static QSet<QString> looked;" "$src/src/gui/text/windows/qwindowsfontdatabase.cpp"
 }
-key="$( (echo "$version"; printf '%s\n' "${options[@]}" "${cmake_args[@]}"; cat "$toolchain_src"; declare -f change_source; echo "$unused_style_pictures") | sha256sum | cut -c1-12)"
+key="$( (echo "$version"; printf '%s\n' "${options[@]}" "${cmake_args[@]}"; cat "$toolchain_src"; declare -f change_source; echo "$unused_style_pictures"; echo "$font_aliases_source") | sha256sum | cut -c1-12)"
 cache="${AUTORUN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/autorun}"
 prefix="$cache/qt-$upstream-mingw-$key"
 
