@@ -36,8 +36,12 @@ for name in bare launcher; do
     samples=()
     for i in $(seq "$runs"); do
         out="$build/bench-profile/$name-$i.samples"
-        AUTORUN_SAMPLES="$(wine_path "$out")" wine "$program" >/dev/null 2>&1
-        samples+=("$out")
+        # A run that faults (the sampler, now and then) would wait in Wine's debugger.
+        if AUTORUN_SAMPLES="$(wine_path "$out")" timeout 60 wine "$program" >/dev/null 2>&1 && [ -s "$out" ]; then
+            samples+=("$out")
+        else
+            echo "$name: run $i ended without its samples; left out" >&2
+        fi
     done
     echo "== $name ($runs runs; a sample is about a millisecond)"
     python3 bench/sampled_profile.py "$build/bench/windows/firstpaint_$name.exe" "${samples[@]}" --rows "$rows"
