@@ -3,12 +3,9 @@
 #include "platform/graphics/font.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QThread>
-
-#include <functional>
 
 namespace {
 
@@ -23,31 +20,21 @@ void finishWarmUp()
     g_thread = nullptr;
 }
 
-void start(const std::function<void()> &work)
-{
-    if (g_thread || !qApp)
-        return;
-    g_thread = QThread::create(work);
-    g_thread->start();
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, finishWarmUp);
-    qAddPostRoutine(finishWarmUp);
-}
-
 } // namespace
 
 void StartFontDatabaseWarmUp()
 {
+    if (g_thread || !qApp)
+        return;
     // The fonts the window asks for first: the application's own (what a control has before
     // it is given one) and the controls' default font.
     const QFont first = QGuiApplication::font();
     const QFont controls = TFont().toQFont();
-    start([first, controls] {
+    g_thread = QThread::create([first, controls] {
         QFontMetrics(first).height();
         QFontMetrics(controls).height();
     });
-}
-
-void StartFontFamiliesWarmUp()
-{
-    start([] { QFontDatabase::families(); });
+    g_thread->start();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, finishWarmUp);
+    qAddPostRoutine(finishWarmUp);
 }

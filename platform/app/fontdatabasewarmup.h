@@ -10,13 +10,7 @@
 // thread reads, the main thread finds read (or waits for it, never longer than it would have
 // read itself). Font engines are per thread: the one made here only serves to get there.
 //
-// Where Qt reads only the family names up front (fontconfig), matching fonts on both threads
-// costs more than it saves: the engines are made twice and the second thread holds the
-// database's lock while the main thread waits for it. There the second thread reads the family
-// list alone (StartFontFamiliesWarmUp), while the main thread does what needs no font.
-//
-// Either is called once the application object exists; the thread is waited for when the
-// application is about to quit, or at the latest as it is destroyed.
+// StartFontDatabaseWarmUp() is called once the application object exists; the thread is
+// waited for when the application is about to quit, or at the latest as it is destroyed.
 
 void StartFontDatabaseWarmUp();
-void StartFontFamiliesWarmUp();

@@ -7,14 +7,12 @@
 // and exit status 1 when there is no X11 display to open (Qt would abort), no runtime folder
 // created (runtimedir.h), no session bus started for the program (sessionbus.h), and the
 // font configuration read on a second thread while the application object starts
-// (fontwarmup.h), awaited in SettleSystem; then Qt's family list read on a second thread
-// while the window's first steps need no font (fontdatabasewarmup.h).
+// (fontwarmup.h), awaited in SettleSystem.
 // Windows (systemstart_windows.cpp): a disc taken out of its drive, or a name on an empty
 // drive, gives a read error instead of Windows' "There is no disk in the drive" box, and
 // Qt's font database read on a second thread from SettleSystem on, while the window is made
 // (fontdatabasewarmup.h). On Linux the same made the start slower: Qt's fontconfig database
-// reads the family names alone, and the font engines made twice cost more than the overlap;
-// there the second thread reads the family list only.
+// reads the family names alone, and the font engines made twice cost more than the overlap.
 
 void StartSystem();
 void SettleSystem();

@@ -1,6 +1,5 @@
 #include "platform/app/systemstart.h"
 
-#include "platform/app/fontdatabasewarmup.h"
 #include "platform/app/fontwarmup.h"
 #include "platform/app/kitsettings.h"
 #include "platform/app/runtimedir.h"
@@ -51,7 +50,6 @@ void StartSystem()
 void SettleSystem()
 {
     g_warmUp.reset(); // waits until the configuration has been read
-    StartFontFamiliesWarmUp();
     SettleSessionBus();
     RestoreRuntimeDirEnvironment();
 }
