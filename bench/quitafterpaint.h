@@ -22,7 +22,8 @@ public:
             // After the whole window has been painted and flushed in this pass.
             QTimer::singleShot(0, qApp, [] {
                 const auto now = std::chrono::system_clock::now().time_since_epoch();
-                std::printf("painted %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+                std::printf("painted %lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });

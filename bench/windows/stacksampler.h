@@ -66,7 +66,8 @@ inline RUNTIME_FUNCTION *functionAt(DWORD64 address)
 inline bool onStack(DWORD64 address)
 {
     const NT_TIB *tib = state().mainTib;
-    return address >= reinterpret_cast<DWORD64>(tib->StackLimit) && address + 8 <= reinterpret_cast<DWORD64>(tib->StackBase);
+    return address >= reinterpret_cast<DWORD64>(tib->StackLimit)
+        && address + 8 <= reinterpret_cast<DWORD64>(tib->StackBase);
 }
 
 inline int walk(CONTEXT &context, DWORD64 *frames)
@@ -79,7 +80,8 @@ inline int walk(CONTEXT &context, DWORD64 *frames)
             break;
         if (!inProgram(context.Rip)) {
             bool found = false;
-            for (DWORD64 slot = context.Rsp; slot < stackEnd && slot < context.Rsp + 32768 && onStack(slot); slot += 8) {
+            for (DWORD64 slot = context.Rsp; slot < stackEnd && slot < context.Rsp + 32768 && onStack(slot);
+                 slot += 8) {
                 const DWORD64 value = *reinterpret_cast<const DWORD64 *>(slot);
                 if (inProgram(value)) {
                     context.Rip = value;
@@ -167,7 +169,8 @@ inline void start()
         }
     }
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds" // GCC takes the segment read for an array's
+// GCC takes the read of the thread block through the GS segment for an access outside an array.
+#pragma GCC diagnostic ignored "-Warray-bounds"
     s.mainTib = reinterpret_cast<const NT_TIB *>(NtCurrentTeb());
 #pragma GCC diagnostic pop
     s.stacks = static_cast<DWORD64(*)[MaxFrames]>(std::calloc(MaxSamples, sizeof *s.stacks));
