@@ -80,7 +80,7 @@ cmake_args=(
 #   UI"), not of every installed family: the names of each face of each family, read from the
 #   font files, took about 0.15 s under Wine with a Debian desktop's fonts. English names of
 #   families with localized names are read with the family list, as before.
-# Either of the first and the last alone pulls libstdc++'s locale machinery and streams
+# Either the first or the third alone pulls libstdc++'s locale machinery and streams
 # (0.7 MB) into every program.
 unused_style_pictures='cdr|computer|desktop|dirclosed|dirlink|diropen|dvd|file|filecontents|fileinfo|filelink|floppy|harddrive|networkdrive|newdirectory|parentdir|trash|viewdetailed|viewlist|standardbutton-(apply|cancel|clear|close|delete|help|no|ok|open|save|yes)|fontbitmap|fonttruetype|fusion_groupbox|media-[a-z-]+|refresh|stop'
 # The font database's reading of the faces of families a request does not find.
